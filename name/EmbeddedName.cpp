@@ -3,3 +3,4 @@
 KRVTQxMergeSelector::ESelection KRVTQxEmbeddedName::Select(const KRVTQxEmbeddedName& other) const {
     return m_cookie < other.m_cookie ? KRVTQxMergeSelector::eSelectThis : KRVTQxMergeSelector::eSelectOther;
 }
+

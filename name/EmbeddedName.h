@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "name/MergeSelector.h"
+#include "name/OrderCountData.h"
 
 // The 32-bit name cookie that the application's embedded-name builder hands out
 // for an input entity. 0 is the null name.
@@ -39,4 +40,55 @@ struct KRVTQxEmbeddedNameGreater {
     bool operator()(const KRVTQxEmbeddedName& a, const KRVTQxEmbeddedName& b) const {
         return a.NameCookie() > b.NameCookie();
     }
+};
+
+// A sequence of embedded names that converts to and from the sequence type
+// Other by copy construction and assignment.
+template <class Other>
+class TQxEmbeddedNameSequence : public std::vector<KRVTQxEmbeddedName> {
+public:
+    TQxEmbeddedNameSequence() = default;
+    TQxEmbeddedNameSequence(const Other& other) : std::vector<KRVTQxEmbeddedName>(other) {}
+    TQxEmbeddedNameSequence& operator=(const Other& other) {
+        std::vector<KRVTQxEmbeddedName>::operator=(other);
+        return *this;
+    }
+};
+
+// Two distinct types with the same content; each converts to the other.
+class KRVTQxEmbeddedNameVec;
+class KRVTQxEmbeddedNameVecH;
+
+class KRVTQxEmbeddedNameVec : public TQxEmbeddedNameSequence<KRVTQxEmbeddedNameVecH> {
+public:
+    using TQxEmbeddedNameSequence::TQxEmbeddedNameSequence;
+    using TQxEmbeddedNameSequence::operator=;
+};
+
+class KRVTQxEmbeddedNameVecH : public TQxEmbeddedNameSequence<KRVTQxEmbeddedNameVec> {
+public:
+    using TQxEmbeddedNameSequence::TQxEmbeddedNameSequence;
+    using TQxEmbeddedNameSequence::operator=;
+};
+
+// An embedded name with its place among look-alike siblings.
+class KRVTQxOrderedEmbeddedName : public KRVTQxEmbeddedName {
+public:
+    KRVTQxOrderedEmbeddedName() = default;
+    KRVTQxOrderedEmbeddedName(const KRVTQxEmbeddedName& name, const KRVTQxOrderCountData& orderCount)
+        : KRVTQxEmbeddedName(name), m_orderCount(orderCount) {}
+
+    const KRVTQxOrderCountData& OrderCountData() const { return m_orderCount; }
+    void SetOrderCountData(const KRVTQxOrderCountData& orderCount) { m_orderCount = orderCount; }
+
+    bool operator==(const KRVTQxOrderedEmbeddedName& o) const {
+        return EqualWithoutOrderCount(o) && m_orderCount == o.m_orderCount;
+    }
+    bool operator!=(const KRVTQxOrderedEmbeddedName& o) const { return !(*this == o); }
+    bool EqualWithoutOrderCount(const KRVTQxOrderedEmbeddedName& o) const {
+        return KRVTQxEmbeddedName::operator==(o);
+    }
+
+private:
+    KRVTQxOrderCountData m_orderCount;
 };
