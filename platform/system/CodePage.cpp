@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dwtq_sys {
 
 namespace {
@@ -31,36 +35,61 @@ char Narrow(std::uint32_t c) {
 bool IsHighSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+constexpr std::size_t c_block = 16;
+
+// Narrows one block by truncation when it is all ASCII, the common case;
+// false otherwise. Names are digested often, so the block is tested and
+// packed with vector instructions where the machine has them: a scalar loop
+// costs as much as the digest itself.
+bool NarrowAsciiBlock(const wchar_t* src, char* dst) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(wchar_t) == 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+        const __m128i high = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), _mm_set1_epi32(~0x7F));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) {
+            return false;
+        }
+        // Every unit is below 0x80, so both saturating packs are exact.
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+        return true;
+    }
+#endif
+    std::uint32_t seen = 0;
+    for (std::size_t k = 0; k < c_block; ++k) {
+        const std::uint32_t c = Unit(src[k]);
+        dst[k] = static_cast<char>(c);
+        seen |= c;
+    }
+    return seen < 0x80;
+}
+
 } // namespace
 
 std::string WideCharToMultiByte(std::wstring_view text) {
     std::string out(text.size(), '\0');
+    const wchar_t* const src = text.data();
+    char* const dst = out.data();
     const std::size_t n = text.size();
     std::size_t in = 0;
     std::size_t at = 0;
-    // Blocks of pure ASCII, the common case, narrow by truncation; the compiler
-    // vectorises this loop.
-    constexpr std::size_t c_block = 64;
     while (in < n) {
-        const std::size_t len = std::min(c_block, n - in);
-        std::uint32_t seen = 0;
-        for (std::size_t k = 0; k < len; ++k) {
-            const std::uint32_t c = Unit(text[in + k]);
-            out[at + k] = static_cast<char>(c);
-            seen |= c;
-        }
-        if (seen < 0x80) {
-            in += len;
-            at += len;
+        if (n - in >= c_block && NarrowAsciiBlock(src + in, dst + at)) {
+            in += c_block;
+            at += c_block;
             continue;
         }
-        for (const std::size_t end = in + len; in < end; ++in) {
-            const std::uint32_t c = Unit(text[in]);
-            if (IsHighSurrogate(c) && in + 1 < n && IsLowSurrogate(Unit(text[in + 1]))) {
+        // A block that needs the table, or the tail, one unit at a time.
+        for (const std::size_t end = std::min(n, in + c_block); in < end; ++in) {
+            const std::uint32_t c = Unit(src[in]);
+            if (IsHighSurrogate(c) && in + 1 < n && IsLowSurrogate(Unit(src[in + 1]))) {
                 ++in; // one character, one '?'; a pair may end past the block
-                out[at++] = '?';
+                dst[at++] = '?';
             } else {
-                out[at++] = Narrow(c);
+                dst[at++] = Narrow(c);
             }
         }
     }
