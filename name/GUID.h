@@ -22,9 +22,11 @@ public:
     // Code that may run during static initialisation reads GetAlgorithmic().
     static bool c_bAlgorithmic;
 
-    // eCreateNew: a new random GUID from the operating system's generator (nil
-    // in the unheard-of case that it has no random bytes); else nil.
-    explicit KRVTQxGUID(E_Create create = eCreateNew);
+    // A new random GUID from the operating system's generator (nil in the
+    // unheard-of case that it has no random bytes).
+    KRVTQxGUID() : KRVTQxGUID(eCreateNew) {}
+    // eCreateNew: a new random GUID; any other value: nil.
+    explicit KRVTQxGUID(E_Create create);
     // w0 = data1, w1 = data2 data3, w2 = b0..b3 and w3 = b4..b7 big-endian.
     KRVTQxGUID(std::uint32_t data1, std::uint16_t data2, std::uint16_t data3, std::uint8_t b0, std::uint8_t b1,
                std::uint8_t b2, std::uint8_t b3, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7);

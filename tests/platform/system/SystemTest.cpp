@@ -94,12 +94,22 @@ TEST(CodePage, NarrowsByCodePage1252) {
 // The ASCII fast path works on blocks; characters that need the table, and a
 // pair split by a block boundary, must come out the same anywhere.
 TEST(CodePage, LongTextNarrowsTheSameAtEveryPosition) {
+    struct Unit { wchar_t in; char out; };
+    const Unit units[] = {
+        {static_cast<wchar_t>(0x20AC), static_cast<char>(0x80)},
+        {static_cast<wchar_t>(0xE9), static_cast<char>(0xE9)},
+        {static_cast<wchar_t>(0x100), '?'},
+        {static_cast<wchar_t>(-1), '?'},
+        {L'\0', '\0'},
+    };
     for (std::size_t at = 0; at < 200; ++at) {
-        std::wstring in(200, L'x');
-        std::string want(200, 'x');
-        in[at] = 0x20AC;
-        want[at] = static_cast<char>(0x80);
-        EXPECT_EQ(dwtq_sys::WideCharToMultiByte(in), want) << at;
+        for (const Unit& u : units) {
+            std::wstring in(200, L'x');
+            std::string want(200, 'x');
+            in[at] = u.in;
+            want[at] = u.out;
+            EXPECT_EQ(dwtq_sys::WideCharToMultiByte(in), want) << at << " unit " << static_cast<long>(u.in);
+        }
 
         std::wstring pair(200, L'y');
         pair[at] = static_cast<wchar_t>(0xD83D);
