@@ -16,6 +16,7 @@
 // virtual and frees only what it can see.
 
 #include <cstdint>
+#include <new>
 
 #include "name/FeatureId.h"
 
@@ -26,7 +27,14 @@ public:
     const KRVTQxFeatureIdentifier& GetFeatureId() const { return m_featureId; }
 
     // Frees a record that owns nothing beyond its identifier. Null does nothing.
-    static void DeleteProgenitorData(KRVTQxTagProgenitorData* record) { delete record; }
+    // The record may be of a derived class with plain-word members: a delete
+    // through this type would free a block of the wrong size, so only the
+    // identifier is destroyed and the block is released unsized.
+    static void DeleteProgenitorData(KRVTQxTagProgenitorData* record) {
+        if (record == nullptr) return;
+        record->~KRVTQxTagProgenitorData();
+        ::operator delete(static_cast<void*>(record));
+    }
 
 private:
     KRVTQxFeatureIdentifier m_featureId;
