@@ -1,6 +1,7 @@
 #include "platform/kernel/Attrib.h"
 
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/KernelError.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
@@ -51,6 +52,8 @@ void ATTRIB::unlink() {
 }
 
 void ATTRIB::move(ENTITY* newOwner) {
+    for (const ENTITY* o = newOwner; o != nullptr; o = o->owner())
+        if (o == this) sys_error(KRV_ERR_BAD_ARGUMENT, "an attribute cannot move onto itself or what it owns");
     backup();
     const bool joins = !m_attached && newOwner != nullptr;
     unlink();
