@@ -60,6 +60,7 @@ public:
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
 
 protected:
+    using ENTITY::copy_common;
     // The kernel attribute part of a model copy: the owner as an index into the list.
     void copy_common(ENTITY_LIST& list, const ATTRIB* from, pointer_map* pm, unsigned flags,
                      SCAN_TYPE reason);
@@ -113,6 +114,7 @@ public:
     void save_common(ENTITY_LIST& list) const override;
 
 protected:
+    using ATTRIB_SYS::copy_common;
     void copy_common(ENTITY_LIST& list, const ATTRIB_TAG* from, pointer_map* pm, unsigned flags,
                      SCAN_TYPE reason);
 

@@ -28,6 +28,7 @@ public:
                       SCAN_TYPE reason = SCAN_COPY) const override;
 
 protected:
+    using ATTRIB_GENERIC::copy_common;
     void copy_common(ENTITY_LIST& list, const ATTRIB_GEN_NAME* from, pointer_map* pm, unsigned flags,
                      SCAN_TYPE reason);
 
@@ -51,6 +52,7 @@ public:
                       SCAN_TYPE reason = SCAN_COPY) const override;
 
 protected:
+    using ATTRIB_GEN_NAME::copy_common;
     void copy_common(ENTITY_LIST& list, const ATTRIB_GEN_INTEGER* from, pointer_map* pm, unsigned flags,
                      SCAN_TYPE reason);
 
