@@ -83,17 +83,7 @@ void ATTRIB::restore_common() {
     m_owner = read_ptr<ENTITY>();
 }
 
-ENTITY* ATTRIB::make_copy() const {
-    ATTRIB* copy = new ATTRIB(*this);
-    fixup_copy(copy);
-    return copy;
-}
-
-ENTITY* ATTRIB::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    ATTRIB* copy = new ATTRIB;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB)
 
 void ATTRIB::copy_common(ENTITY_LIST& list, const ATTRIB* from, pointer_map* pm, unsigned flags,
                          SCAN_TYPE reason) {
@@ -118,17 +108,7 @@ KRV_IDENTITY_DEF(ATTRIB, ENTITY, 1, ATTRIB_TYPE, "ATTRIB")
 
 KRV_IDENTITY_DEF(ATTRIB_SYS, ATTRIB, 2, ATTRIB_SYS_TYPE, "ATTRIB_SYS")
 
-ENTITY* ATTRIB_SYS::make_copy() const {
-    ATTRIB_SYS* copy = new ATTRIB_SYS(*this);
-    fixup_copy(copy);
-    return copy;
-}
-
-ENTITY* ATTRIB_SYS::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    ATTRIB_SYS* copy = new ATTRIB_SYS;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB_SYS)
 
 void ATTRIB_SYS::save_common(ENTITY_LIST& list) const {
     write_id_level("ATTRIB_SYS", 2);
@@ -159,17 +139,7 @@ void ATTRIB_TAG::set_state(int state) {
     m_state = state;
 }
 
-ENTITY* ATTRIB_TAG::make_copy() const {
-    ATTRIB_TAG* copy = new ATTRIB_TAG(*this);
-    fixup_copy(copy);
-    return copy;
-}
-
-ENTITY* ATTRIB_TAG::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    ATTRIB_TAG* copy = new ATTRIB_TAG;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB_TAG)
 
 // The origin is a reference, not a part: a copy names the same entity.
 void ATTRIB_TAG::copy_common(ENTITY_LIST& list, const ATTRIB_TAG* from, pointer_map* pm, unsigned flags,

@@ -54,9 +54,7 @@ public:
 
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
 
 protected:
@@ -85,9 +83,7 @@ public:
     explicit ATTRIB_SYS(ENTITY* owner) : ATTRIB(owner) {}
 
     KRV_IDENTITY_DECL
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 };
 
@@ -108,9 +104,7 @@ public:
     void set_state(int state);
 
     bool savable() const override { return false; }
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 
 protected:

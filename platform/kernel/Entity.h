@@ -245,3 +245,22 @@ void scan_add(ENTITY_LIST& list, const ENTITY* entity, SCAN_TYPE reason);
     }                                                                                               \
     const char* Class::type_name() const { return Name; }                                           \
     std::size_t Class::size() const { return sizeof(Class); }
+
+// Declares and defines make_copy (the copy constructor, then fixup_copy) and copy_data (a
+// default-constructed object filled by the class's copy_common) of a class.
+#define KRV_COPY_DECL                                                                            \
+    ENTITY* make_copy() const override;                                                          \
+    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,          \
+                      SCAN_TYPE reason = SCAN_COPY) const override;
+
+#define KRV_COPY_DEF(Class)                                                                         \
+    ENTITY* Class::make_copy() const {                                                              \
+        Class* copy = new Class(*this);                                                             \
+        fixup_copy(copy);                                                                           \
+        return copy;                                                                                \
+    }                                                                                               \
+    ENTITY* Class::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const { \
+        Class* copy = new Class;                                                                    \
+        copy->copy_common(list, this, pm, flags, reason);                                           \
+        return copy;                                                                                \
+    }

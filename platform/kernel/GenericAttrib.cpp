@@ -6,17 +6,14 @@
 #include "platform/kernel/SaveStream.h"
 
 namespace {
-template <class T> ENTITY* copy_with_fixup(const T* from) {
-    T* copy = new T(*from);
-    from->fixup_copy(copy);
-    return copy;
-}
 restore_def* ATTRIB_GEN_INTEGER_subclasses = nullptr;
 } // namespace
 
 KRV_IDENTITY_DEF(ATTRIB_GENERIC, ATTRIB, 2, ATTRIB_GENERIC_TYPE, "ATTRIB_GENERIC")
 KRV_IDENTITY_DEF(ATTRIB_GEN_NAME, ATTRIB_GENERIC, 3, ATTRIB_GEN_NAME_TYPE, "ATTRIB_GEN_NAME")
 KRV_IDENTITY_DEF(ATTRIB_GEN_INTEGER, ATTRIB_GEN_NAME, 4, ATTRIB_GEN_INTEGER_TYPE, "ATTRIB_GEN_INTEGER")
+
+KRV_COPY_DEF(ATTRIB_GENERIC)
 
 void ATTRIB_GENERIC::save_common(ENTITY_LIST& list) const {
     write_id_level("ATTRIB_GENERIC", 2);
@@ -40,13 +37,7 @@ void ATTRIB_GEN_NAME::restore_common() {
     delete[] s;
 }
 
-ENTITY* ATTRIB_GEN_NAME::make_copy() const { return copy_with_fixup(this); }
-
-ENTITY* ATTRIB_GEN_NAME::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    auto* copy = new ATTRIB_GEN_NAME;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB_GEN_NAME)
 
 void ATTRIB_GEN_NAME::copy_common(ENTITY_LIST& list, const ATTRIB_GEN_NAME* from, pointer_map* pm, unsigned flags,
                                   SCAN_TYPE reason) {
@@ -73,13 +64,7 @@ void ATTRIB_GEN_INTEGER::restore_common() {
     m_value = read_int();
 }
 
-ENTITY* ATTRIB_GEN_INTEGER::make_copy() const { return copy_with_fixup(this); }
-
-ENTITY* ATTRIB_GEN_INTEGER::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    auto* copy = new ATTRIB_GEN_INTEGER;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB_GEN_INTEGER)
 
 void ATTRIB_GEN_INTEGER::copy_common(ENTITY_LIST& list, const ATTRIB_GEN_INTEGER* from, pointer_map* pm,
                                      unsigned flags, SCAN_TYPE reason) {

@@ -10,6 +10,7 @@ public:
     ATTRIB_GENERIC() = default;
     explicit ATTRIB_GENERIC(ENTITY* owner) : ATTRIB(owner) {}
     KRV_IDENTITY_DECL
+    KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 };
 
@@ -23,9 +24,7 @@ public:
 
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
 
 protected:
     using ATTRIB_GENERIC::copy_common;
@@ -47,9 +46,7 @@ public:
 
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
 
 protected:
     using ATTRIB_GEN_NAME::copy_common;

@@ -392,6 +392,7 @@ void EDGE::coedges(ENTITY_LIST& list) const {
     }
 }
 
+ENTITY* BODY::owner() const { return nullptr; }
 ENTITY* LUMP::owner() const { return m_up; }
 ENTITY* SHELL::owner() const { return m_up; }
 ENTITY* FACE::owner() const { return m_up; }
@@ -435,6 +436,7 @@ void WIRE::lose() {
     topo_links::lose_all(m_start);
     ENTITY::lose();
 }
+void COEDGE::lose() { ENTITY::lose(); }
 void EDGE::lose() {
     if (is_lost()) return;
     topo_links::lose_all(m_coedge);
@@ -450,6 +452,7 @@ void VERTEX::lose() {
     ENTITY::lose();
 }
 
+void BODY::unhook() {}
 void LUMP::unhook() { topo_links::leave(this); }
 void SHELL::unhook() { topo_links::leave(this); }
 void FACE::unhook() {

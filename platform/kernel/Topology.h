@@ -42,6 +42,9 @@ protected:
 // The save, restore, copy, scan and fix steps of a topology class, all driven by its one
 // description of its fields (template <class Op> static void fields(Op&)).
 #define KRV_TOPOLOGY_PROTOCOL                                                                        \
+    KRV_IDENTITY_DECL                                                                               \
+    ENTITY* owner() const override;                                                                 \
+    void lose() override;                                                                           \
     void save_common(ENTITY_LIST& list) const override;                                             \
     void restore_common() override;                                                                 \
     ENTITY* make_copy() const override;                                                             \
@@ -50,7 +53,11 @@ protected:
     void copy_scan(ENTITY_LIST& list, SCAN_TYPE reason = SCAN_COPY, bool dpcpy_skip = false) const override; \
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;                          \
                                                                                                     \
+protected:                                                                                          \
+    void unhook() override;                                                                         \
+                                                                                                    \
 private:                                                                                            \
+    friend struct KRV::topo_links;                                                                  \
     template <class Op> static void fields(Op& op);                                                 \
                                                                                                     \
 public:
@@ -61,17 +68,14 @@ public:
 class BODY : public KRV::topology_entity {
 public:
     BODY() = default;
-    KRV_IDENTITY_DECL
     LUMP* lump() const { return m_lump; }
     WIRE* wire() const { return m_wire; }
     void add_lump(LUMP* lump);
     void add_wire(WIRE* wire);
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
 private:
-    friend struct KRV::topo_links;
     LUMP* m_lump = nullptr;
     WIRE* m_wire = nullptr;
 };
@@ -79,21 +83,14 @@ private:
 class LUMP : public KRV::topology_entity {
 public:
     LUMP() = default;
-    KRV_IDENTITY_DECL
     BODY* body() const { return m_up; }
     LUMP* next() const { return m_next; }
     SHELL* shell() const { return m_shell; }
     void add_shell(SHELL* shell);
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     BODY* m_up = nullptr;
     LUMP* m_next = nullptr;
     SHELL* m_shell = nullptr;
@@ -102,21 +99,14 @@ private:
 class SHELL : public KRV::topology_entity {
 public:
     SHELL() = default;
-    KRV_IDENTITY_DECL
     LUMP* lump() const { return m_up; }
     SHELL* next() const { return m_next; }
     FACE* face() const { return m_face; }
     void add_face(FACE* face);
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     LUMP* m_up = nullptr;
     SHELL* m_next = nullptr;
     FACE* m_face = nullptr;
@@ -127,23 +117,16 @@ public:
     FACE() = default;
     // A face on `geometry` (which gains this face as an owner).
     FACE(SURFACE* geometry, REVBIT sense);
-    KRV_IDENTITY_DECL
     SHELL* shell() const { return m_up; }
     FACE* next() const { return m_next; }
     LOOP* loop() const { return m_loop; }
     SURFACE* geometry() const { return m_surface; }
     REVBIT sense() const { return m_sense; }
     void add_loop(LOOP* loop);
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     SHELL* m_up = nullptr;
     FACE* m_next = nullptr;
     LOOP* m_loop = nullptr;
@@ -154,22 +137,15 @@ private:
 class LOOP : public KRV::topology_entity {
 public:
     LOOP() = default;
-    KRV_IDENTITY_DECL
     FACE* face() const { return m_up; }
     LOOP* next() const { return m_next; }
     COEDGE* start() const { return m_start; }
     // Appends a free coedge to the ring.
     void add_coedge(COEDGE* coedge);
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     FACE* m_up = nullptr;
     LOOP* m_next = nullptr;
     COEDGE* m_start = nullptr;
@@ -178,22 +154,15 @@ private:
 class WIRE : public KRV::topology_entity {
 public:
     WIRE() = default;
-    KRV_IDENTITY_DECL
     BODY* body() const { return m_up; }
     WIRE* next() const { return m_next; }
     COEDGE* coedge() const { return m_start; }
     // Appends a free coedge to the end of the chain.
     void add_coedge(COEDGE* coedge);
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     BODY* m_up = nullptr;
     WIRE* m_next = nullptr;
     COEDGE* m_start = nullptr;
@@ -204,7 +173,6 @@ public:
     COEDGE() = default;
     // A free coedge on `edge`, joining the edge's partner ring.
     COEDGE(EDGE* edge, REVBIT sense);
-    KRV_IDENTITY_DECL
     LOOP* loop() const { return m_loop; }
     WIRE* wire() const { return m_wire; }
     COEDGE* next() const { return m_next; }
@@ -216,15 +184,10 @@ public:
     // By sense: a reversed coedge starts at its edge's end.
     VERTEX* start() const;
     VERTEX* end() const;
-    ENTITY* owner() const override;
 
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     LOOP* m_loop = nullptr;
     WIRE* m_wire = nullptr;
     COEDGE* m_next = nullptr;
@@ -240,7 +203,6 @@ public:
     // An edge from `start` to `end` along `geometry` over [startParam, endParam]; the
     // vertices and the curve register it.
     EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam);
-    KRV_IDENTITY_DECL
     VERTEX* start() const { return m_start; }
     VERTEX* end() const { return m_end; }
     CURVE* geometry() const { return m_curve; }
@@ -249,16 +211,10 @@ public:
     void coedges(ENTITY_LIST& list) const;
     double start_param() const { return m_t0; }
     double end_param() const { return m_t1; }
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     VERTEX* m_start = nullptr;
     VERTEX* m_end = nullptr;
     CURVE* m_curve = nullptr;
@@ -271,20 +227,13 @@ public:
     VERTEX() = default;
     // A vertex at `point` (which gains this vertex as an owner).
     explicit VERTEX(APOINT* point);
-    KRV_IDENTITY_DECL
     APOINT* geometry() const { return m_point; }
     // The edges that start or end here, in the order they were made.
     const std::vector<EDGE*>& edges() const { return m_edges; }
-    ENTITY* owner() const override;
 
-    void lose() override;
     KRV_TOPOLOGY_PROTOCOL
 
-protected:
-    void unhook() override;
-
 private:
-    friend struct KRV::topo_links;
     APOINT* m_point = nullptr;
     std::vector<EDGE*> m_edges;
 };

@@ -57,6 +57,8 @@ bool KRV_HV::is_VERTEX(const ENTITY* entity) { return kind(entity, VERTEX_TYPE);
 
 KRV_IDENTITY_DEF(ATTRIB_HVX, ATTRIB, 2, ATTRIB_HVX_TYPE, "ATTRIB_HVX")
 
+KRV_COPY_DEF(ATTRIB_HVX)
+
 void ATTRIB_HVX::save_common(ENTITY_LIST& list) const {
     write_id_level("ATTRIB_HVX", 2);
     ATTRIB::save_common(list);
@@ -70,15 +72,4 @@ void ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT::save_common(ENTITY_LIST& list) const {
     ATTRIB_HVX::save_common(list);
 }
 
-ENTITY* ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT::make_copy() const {
-    auto* copy = new ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT(*this);
-    fixup_copy(copy);
-    return copy;
-}
-
-ENTITY* ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags,
-                                                     SCAN_TYPE reason) const {
-    auto* copy = new ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT;
-    copy->copy_common(list, this, pm, flags, reason);
-    return copy;
-}
+KRV_COPY_DEF(ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT)

@@ -27,6 +27,7 @@ public:
     ATTRIB_HVX() = default;
     explicit ATTRIB_HVX(ENTITY* owner) : ATTRIB(owner) {}
     KRV_IDENTITY_DECL
+    KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 };
 
@@ -36,9 +37,7 @@ public:
     explicit ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT(ENTITY* owner) : ATTRIB_HVX(owner) {}
     KRV_IDENTITY_DECL
     void save_common(ENTITY_LIST& list) const override;
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
 };
 
 // Filled when the module's types are registered, before any call.

@@ -29,18 +29,7 @@ void TestMaster::restore_common() {
     m_value = read_int();
 }
 
-ENTITY* TestMaster::make_copy() const {
-    auto* copy = new TestMaster(*this);
-    fixup_copy(copy);
-    return copy;
-}
-
-ENTITY* TestMaster::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
-    auto* copy = new TestMaster;
-    copy->copy_common(list, this, pm, flags, reason);
-    copy->m_value = m_value;
-    return copy;
-}
+KRV_COPY_DEF(TestMaster)
 
 void TestTag::save_common(ENTITY_LIST& list) const {
     write_id_level("TestTag", 3);

@@ -23,11 +23,14 @@ public:
     int value() const { return m_value; }
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
-    ENTITY* make_copy() const override;
-    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
-                      SCAN_TYPE reason = SCAN_COPY) const override;
+    KRV_COPY_DECL
 
 protected:
+    using ATTRIB::copy_common;
+    void copy_common(ENTITY_LIST& list, const TestMaster* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
+        ATTRIB::copy_common(list, from, pm, flags, reason);
+        m_value = from->m_value;
+    }
     int m_value = 0;
 };
 
