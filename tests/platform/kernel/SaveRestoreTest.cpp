@@ -118,6 +118,27 @@ TEST_F(KernelTest, TheVersionSeenWhileRestoringIsTheOneSaved) {
     v->lose();
 }
 
+TEST_F(KernelTest, TheCopyProtocolMakesAnEqualIndependentModel) {
+    // What a model copy drives: scan, copy_data of each, then fix_pointers on the copies.
+    BODY* block = decorated_block();
+    ENTITY_LIST scanned;
+    scanned.add(block);
+    for (int i = 0; i < scanned.count(); ++i) scanned[i]->copy_scan(scanned, SCAN_COPY);
+    ENTITY_ARRAY copies;
+    for (int i = 0; i < scanned.count(); ++i) copies.push_back(scanned[i]->copy_data(scanned));
+    for (ENTITY* c : copies) c->fix_pointers(copies, SCAN_COPY);
+    auto* copy = static_cast<BODY*>(copies[0]);
+    EXPECT_TRUE(is_solid_body(copy));
+    EXPECT_EQ(save(copy), save(block)); // the same model, entity for entity
+    FACE* face = copy->lump()->shell()->face();
+    EXPECT_NE(face, block->lump()->shell()->face());
+    // Unlike a save, a copy carries the tag and the unsaved attribute; the order is kept.
+    EXPECT_EQ(chain_of(face), "4  2[3 ] 1 ");
+    EXPECT_NE(find_attrib(face, ATTRIB_SYS_TYPE, ATTRIB_TAG_TYPE), nullptr);
+    block->lose();
+    copy->lose();
+}
+
 // ---- failures: each gives the kernel's error and leaves nothing behind
 
 outcome restore_bytes(const std::vector<unsigned char>& bytes) {

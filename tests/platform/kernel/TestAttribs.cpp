@@ -30,6 +30,9 @@ void TestMaster::restore_common() {
 }
 
 KRV_COPY_DEF(TestMaster)
+KRV_COPY_DEF(UnsavedAttrib)
+KRV_COPY_DEF(TestTag)
+KRV_COPY_DEF(TestLeaf)
 
 void TestTag::save_common(ENTITY_LIST& list) const {
     write_id_level("TestTag", 3);

@@ -38,6 +38,7 @@ class TestTag : public TestMaster {
 public:
     using TestMaster::TestMaster;
     KRV_IDENTITY_DECL
+    KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 };
 
@@ -52,6 +53,7 @@ class TestLeaf : public TestTag {
 public:
     using TestTag::TestTag;
     KRV_IDENTITY_DECL
+    KRV_COPY_DECL
     void lose() override;
     void save_common(ENTITY_LIST& list) const override;
 };
@@ -60,6 +62,7 @@ public:
 class UnsavedAttrib : public TestMaster {
 public:
     using TestMaster::TestMaster;
+    KRV_COPY_DECL
     bool savable() const override { return false; }
 };
 
