@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/kernel/Topology.h"
+
+// Simple model builders for tests and examples. Each throws vorn_exception on input it
+// cannot use and then makes nothing.
+namespace KRV {
+
+// A free vertex on a new point.
+VERTEX* make_vertex(const position& p);
+// A straight edge from `start` to `end` (distinct positions), parameterised by length.
+EDGE* make_straight_edge(VERTEX* start, VERTEX* end);
+// A planar face bounded by `edges`, which must form a closed chain in the given order; the
+// coedges run along the chain, the face normal follows it (counterclockwise seen from the
+// normal side). Edges that already have coedges get partners.
+FACE* make_planar_face(const std::vector<EDGE*>& edges);
+// A block with opposite corners `low` and `high` (low < high in every coordinate): one lump,
+// one shell, 6 outward faces, 12 edges, 8 vertices.
+BODY* make_block(const position& low, const position& high);
+// A sheet body: one planar face on the closed polygon through `corners` (at least 3).
+BODY* make_sheet(const std::vector<position>& corners);
+// A wire body: straight edges through `points` (at least 2), closed back to the first
+// point when `closed`.
+BODY* make_wire(const std::vector<position>& points, bool closed);
+
+} // namespace KRV

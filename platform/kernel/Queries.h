@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/kernel/KernelError.h"
+#include "platform/kernel/Topology.h"
+
+// Topology queries: each appends what the entity holds or touches to `list`, in a stable
+// order (the body's lumps, shells, faces, loops and coedges in order, then its wires),
+// each entity once.
+outcome api_get_faces(ENTITY* entity, ENTITY_LIST& list);
+outcome api_get_edges(ENTITY* entity, ENTITY_LIST& list);
+outcome api_get_vertices(ENTITY* entity, ENTITY_LIST& list);
+// The top-level owner (get_owner).
+outcome api_get_owner(ENTITY* entity, ENTITY*& owner);
+
+// Every topological entity of the entity's body part: the entity itself and what lies
+// under it (lumps, shells, faces, loops, coedges, edges, vertices, wires), in the order above.
+void get_topology(ENTITY* entity, ENTITY_LIST& list);
+
+bool is_body(const ENTITY* e);
+bool is_face(const ENTITY* e);
+bool is_edge(const ENTITY* e);
+bool is_coedge(const ENTITY* e);
+bool is_vertex(const ENTITY* e);
+// A body with lumps and no wires whose every edge has exactly two coedges.
+bool is_solid_body(const ENTITY* e);
+// A body with wires and no lumps.
+bool is_wire_body(const ENTITY* e);

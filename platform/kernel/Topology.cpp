@@ -1,0 +1,476 @@
+#include "platform/kernel/Topology.h"
+
+#include <algorithm>
+
+#include "platform/kernel/KernelError.h"
+#include "platform/kernel/Restore.h"
+#include "platform/kernel/SaveStream.h"
+
+namespace KRV {
+
+topology_entity::~topology_entity() { delete m_pending; }
+
+std::vector<int>& topology_entity::pending() {
+    if (m_pending == nullptr) m_pending = new std::vector<int>;
+    return *m_pending;
+}
+
+// The list and ring operations of the topology classes.
+struct topo_links {
+    // Children in a singly linked list through m_next, each knowing its parent in m_up.
+    template <class P, class C> static void append(P* parent, C*& head, C* child) {
+        if (child == nullptr) sys_error(KRV_ERR_NULL_ARGUMENT, "null child entity");
+        if (child->m_up != nullptr) sys_error(KRV_ERR_BAD_ARGUMENT, std::string(child->type_name()) + " already has a parent");
+        child->m_up = parent;
+        child->m_next = nullptr;
+        C** tail = &head;
+        while (*tail != nullptr) tail = &(*tail)->m_next;
+        *tail = child;
+    }
+
+    template <class C> static void unlink(C*& head, C* child) {
+        for (C** p = &head; *p != nullptr; p = &(*p)->m_next)
+            if (*p == child) {
+                *p = child->m_next;
+                break;
+            }
+        child->m_up = nullptr;
+        child->m_next = nullptr;
+    }
+
+    // Loses each child in turn; each lose takes its child out of the list.
+    template <class C> static void lose_all(C*& head) {
+        while (C* c = head) {
+            c->lose();
+            if (head == c) break;
+        }
+    }
+
+    // ---- rings
+
+    static bool free_coedge(const COEDGE* c) { return c->m_loop == nullptr && c->m_wire == nullptr; }
+
+    static void loop_add(LOOP* loop, COEDGE* c) {
+        if (!free_coedge(c)) sys_error(KRV_ERR_BAD_ARGUMENT, "coedge already belongs to a loop or wire");
+        c->m_loop = loop;
+        if (loop->m_start == nullptr) {
+            loop->m_start = c->m_next = c->m_previous = c;
+            return;
+        }
+        COEDGE* last = loop->m_start->m_previous;
+        last->m_next = c;
+        c->m_previous = last;
+        c->m_next = loop->m_start;
+        loop->m_start->m_previous = c;
+    }
+
+    static void wire_add(WIRE* wire, COEDGE* c) {
+        if (!free_coedge(c)) sys_error(KRV_ERR_BAD_ARGUMENT, "coedge already belongs to a loop or wire");
+        c->m_wire = wire;
+        c->m_next = nullptr;
+        if (wire->m_start == nullptr) {
+            wire->m_start = c;
+            c->m_previous = nullptr;
+            return;
+        }
+        COEDGE* last = wire->m_start;
+        while (last->m_next != nullptr) last = last->m_next;
+        last->m_next = c;
+        c->m_previous = last;
+    }
+
+    static void chain_remove(COEDGE* c) {
+        COEDGE** start = c->m_loop != nullptr ? &c->m_loop->m_start : c->m_wire != nullptr ? &c->m_wire->m_start : nullptr;
+        if (start != nullptr) {
+            if (c->m_loop != nullptr && c->m_next == c) *start = nullptr;
+            else {
+                if (c->m_previous != nullptr) c->m_previous->m_next = c->m_next;
+                if (c->m_next != nullptr) c->m_next->m_previous = c->m_previous;
+                if (*start == c) *start = c->m_next;
+            }
+        }
+        c->m_loop = nullptr;
+        c->m_wire = nullptr;
+        c->m_next = c->m_previous = nullptr;
+    }
+
+    static void partner_join(EDGE* edge, COEDGE* c) {
+        c->m_edge = edge;
+        COEDGE* head = edge->m_coedge;
+        if (head == nullptr) {
+            edge->m_coedge = c;
+            c->m_partner = nullptr;
+            return;
+        }
+        if (head->m_partner == nullptr) {
+            head->m_partner = c;
+            c->m_partner = head;
+            return;
+        }
+        COEDGE* last = head;
+        while (last->m_partner != head) last = last->m_partner;
+        last->m_partner = c;
+        c->m_partner = head;
+    }
+
+    static void partner_leave(COEDGE* c) {
+        EDGE* edge = c->m_edge;
+        if (edge == nullptr) return;
+        if (c->m_partner == nullptr) {
+            if (edge->m_coedge == c) edge->m_coedge = nullptr;
+        } else {
+            COEDGE* before = c->m_partner;
+            while (before->m_partner != c) before = before->m_partner;
+            before->m_partner = c->m_partner == before ? nullptr : c->m_partner;
+            if (edge->m_coedge == c) edge->m_coedge = before;
+        }
+        c->m_partner = nullptr;
+    }
+
+    static void leave(LUMP* c) {
+        if (c->m_up != nullptr) unlink(c->m_up->m_lump, c);
+    }
+    static void leave(SHELL* c) {
+        if (c->m_up != nullptr) unlink(c->m_up->m_shell, c);
+    }
+    static void leave(FACE* c) {
+        if (c->m_up != nullptr) unlink(c->m_up->m_face, c);
+    }
+    static void leave(LOOP* c) {
+        if (c->m_up != nullptr) unlink(c->m_up->m_loop, c);
+    }
+    static void leave(WIRE* c) {
+        if (c->m_up != nullptr) unlink(c->m_up->m_wire, c);
+    }
+
+    static void vertex_add(VERTEX* v, EDGE* e) {
+        if (v != nullptr && std::find(v->m_edges.begin(), v->m_edges.end(), e) == v->m_edges.end()) v->m_edges.push_back(e);
+    }
+
+    static void vertex_remove(VERTEX* v, EDGE* e) {
+        if (v == nullptr) return;
+        v->m_edges.erase(std::remove(v->m_edges.begin(), v->m_edges.end(), e), v->m_edges.end());
+        if (v->m_edges.empty() && !v->is_lost()) v->lose();
+    }
+};
+
+} // namespace KRV
+
+using KRV::topo_links;
+
+namespace {
+
+// The next child of a list: plain lists end at null, a loop's ring ends back at its start.
+template <class C, class P> C* next_child(const P*, C* c) { return c->next(); }
+COEDGE* next_child(const LOOP* loop, COEDGE* c) { return c->next() == loop->start() ? nullptr : c->next(); }
+
+template <class P, class C> int list_length(const P* parent, C* head) {
+    int n = 0;
+    for (C* c = head; c != nullptr; c = next_child(parent, c)) ++n;
+    return n;
+}
+
+REVBIT to_sense(int s) {
+    if (s != FORWARD && s != REVERSED) sys_error(KRV_ERR_STREAM_BAD_VALUE, "sense out of range");
+    return static_cast<REVBIT>(s);
+}
+
+// The operations over a class's field description. A field is a child list (head member
+// and the parent's add function), a pointer (member and what registering the target
+// means), or a plain value.
+template <class Self> struct SaveOp {
+    const Self* self;
+    template <class C, class Add> void list(C* Self::*head, Add) {
+        write_int(list_length(self, self->*head));
+        for (C* c = self->*head; c != nullptr; c = next_child(self, c)) write_ptr(c);
+    }
+    template <class T, class Hook> void pointer(T* Self::*field, Hook) { write_ptr(self->*field); }
+    void value(REVBIT Self::*field) { write_int(self->*field); }
+    void value(double Self::*field) { write_real(self->*field); }
+};
+
+template <class Self> struct RestoreOp {
+    Self* self;
+    std::vector<int>& pending;
+    template <class C, class Add> void list(C* Self::*, Add) {
+        KRV::restore_stream& rs = KRV::require_restore_stream();
+        const int n = rs.get_count(1);
+        pending.push_back(std::max(n, 0));
+        for (int i = 0; i < n; ++i) pending.push_back(rs.get_ptr());
+    }
+    template <class T, class Hook> void pointer(T* Self::*field, Hook) { self->*field = read_ptr<T>(); }
+    void value(REVBIT Self::*field) { self->*field = to_sense(read_int()); }
+    void value(double Self::*field) { self->*field = read_real(); }
+};
+
+template <class Self> struct CopyOp {
+    const Self* from;
+    Self* copy;
+    const ENTITY_LIST& entities;
+    std::vector<int>& pending;
+    template <class C, class Add> void list(C* Self::*head, Add) {
+        pending.push_back(list_length(from, from->*head));
+        for (C* c = from->*head; c != nullptr; c = next_child(from, c)) pending.push_back(entities.lookup(c));
+    }
+    template <class T, class Hook> void pointer(T* Self::*field, Hook) {
+        copy->*field = KRV::copy_ptr<T>(entities, from->*field);
+    }
+    template <class V> void value(V Self::*field) { copy->*field = from->*field; }
+};
+
+template <class Self> struct ScanOp {
+    const Self* self;
+    ENTITY_LIST& entities;
+    SCAN_TYPE reason;
+    template <class C, class Add> void list(C* Self::*head, Add) {
+        for (C* c = self->*head; c != nullptr; c = next_child(self, c)) scan_add(entities, c, reason);
+    }
+    template <class T, class Hook> void pointer(T* Self::*field, Hook) { scan_add(entities, self->*field, reason); }
+    template <class V> void value(V Self::*) {}
+};
+
+// Pointers are resolved and registered with their targets; children are checked to be
+// free and joined to this parent in the saved order.
+template <class Self> struct FixOp {
+    Self* self;
+    const ENTITY_ARRAY& array;
+    const std::vector<int>* pending;
+    std::size_t at = 0;
+    template <class C, class Add> void list(C* Self::*, Add add) {
+        if (pending == nullptr || at >= pending->size()) return;
+        const int n = (*pending)[at++];
+        for (int i = 0; i < n && at < pending->size(); ++i) {
+            C* c = read_array_as<C>(array, KRV::index_as_ptr<ENTITY>((*pending)[at++]));
+            if (c != nullptr) add(self, c);
+        }
+    }
+    template <class T, class Hook> void pointer(T* Self::*field, Hook hook) {
+        T* target = read_array_as<T>(array, self->*field);
+        self->*field = target;
+        if (target != nullptr) hook(self, target);
+    }
+    template <class V> void value(V Self::*) {}
+};
+
+template <class T> T* finish_copy(const T* from, T* copy) {
+    from->fixup_copy(copy);
+    return copy;
+}
+
+} // namespace
+
+// The protocol of each class from its field description, its identity and registration.
+#define KRV_TOPOLOGY_DEF(Class, TypeNumber, Name)                                                    \
+    KRV_IDENTITY_DEF(Class, ENTITY, 1, TypeNumber, Name)                                             \
+    void Class::save_common(ENTITY_LIST& list) const {                                               \
+        write_id_level(Name, 1);                                                                     \
+        ENTITY::save_common(list);                                                                   \
+        SaveOp<Class> op{this};                                                                      \
+        fields(op);                                                                                  \
+    }                                                                                                \
+    void Class::restore_common() {                                                                   \
+        ENTITY::restore_common();                                                                    \
+        RestoreOp<Class> op{this, pending()};                                                        \
+        fields(op);                                                                                  \
+    }                                                                                                \
+    ENTITY* Class::make_copy() const { return finish_copy(this, new Class(*this)); }                 \
+    ENTITY* Class::copy_data(ENTITY_LIST& list, pointer_map*, unsigned, SCAN_TYPE) const {           \
+        Class* copy = new Class;                                                                     \
+        CopyOp<Class> op{this, copy, list, copy->pending()};                                         \
+        fields(op);                                                                                  \
+        return copy;                                                                                 \
+    }                                                                                                \
+    void Class::copy_scan(ENTITY_LIST& list, SCAN_TYPE reason, bool skip) const {                    \
+        ENTITY::copy_scan(list, reason, skip);                                                       \
+        ScanOp<Class> op{this, list, reason};                                                        \
+        fields(op);                                                                                  \
+    }                                                                                                \
+    void Class::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {                            \
+        ENTITY::fix_common(array, reason);                                                           \
+        FixOp<Class> op{this, array, m_pending};                                                     \
+        fields(op);                                                                                  \
+        delete m_pending;                                                                            \
+        m_pending = nullptr;                                                                         \
+    }                                                                                                \
+    static restore_def* Class##_subclasses = nullptr;                                                \
+    static restore_def s_##Class(ENTITY_subclasses, Name, TypeNumber, &restore_as<Class>, Class##_subclasses);
+
+// ---- field descriptions
+
+template <class Op> void BODY::fields(Op& op) {
+    op.list(&BODY::m_lump, [](BODY* b, LUMP* l) { b->add_lump(l); });
+    op.list(&BODY::m_wire, [](BODY* b, WIRE* w) { b->add_wire(w); });
+}
+template <class Op> void LUMP::fields(Op& op) {
+    op.list(&LUMP::m_shell, [](LUMP* l, SHELL* s) { l->add_shell(s); });
+}
+template <class Op> void SHELL::fields(Op& op) {
+    op.list(&SHELL::m_face, [](SHELL* s, FACE* f) { s->add_face(f); });
+}
+template <class Op> void FACE::fields(Op& op) {
+    op.pointer(&FACE::m_surface, [](FACE* f, SURFACE* s) { s->add_owner(f); });
+    op.value(&FACE::m_sense);
+    op.list(&FACE::m_loop, [](FACE* f, LOOP* l) { f->add_loop(l); });
+}
+template <class Op> void LOOP::fields(Op& op) {
+    op.list(&LOOP::m_start, [](LOOP* l, COEDGE* c) { l->add_coedge(c); });
+}
+template <class Op> void WIRE::fields(Op& op) {
+    op.list(&WIRE::m_start, [](WIRE* w, COEDGE* c) { w->add_coedge(c); });
+}
+template <class Op> void COEDGE::fields(Op& op) {
+    op.pointer(&COEDGE::m_edge, [](COEDGE* c, EDGE* e) { topo_links::partner_join(e, c); });
+    op.value(&COEDGE::m_sense);
+}
+template <class Op> void EDGE::fields(Op& op) {
+    op.pointer(&EDGE::m_start, [](EDGE* e, VERTEX* v) { topo_links::vertex_add(v, e); });
+    op.pointer(&EDGE::m_end, [](EDGE* e, VERTEX* v) { topo_links::vertex_add(v, e); });
+    op.pointer(&EDGE::m_curve, [](EDGE* e, CURVE* c) { c->add_owner(e); });
+    op.value(&EDGE::m_t0);
+    op.value(&EDGE::m_t1);
+}
+template <class Op> void VERTEX::fields(Op& op) {
+    op.pointer(&VERTEX::m_point, [](VERTEX* v, APOINT* p) { p->add_owner(v); });
+}
+
+KRV_TOPOLOGY_DEF(BODY, BODY_TYPE, "BODY")
+KRV_TOPOLOGY_DEF(LUMP, LUMP_TYPE, "LUMP")
+KRV_TOPOLOGY_DEF(SHELL, SHELL_TYPE, "SHELL")
+KRV_TOPOLOGY_DEF(FACE, FACE_TYPE, "FACE")
+KRV_TOPOLOGY_DEF(LOOP, LOOP_TYPE, "LOOP")
+KRV_TOPOLOGY_DEF(WIRE, WIRE_TYPE, "WIRE")
+KRV_TOPOLOGY_DEF(COEDGE, COEDGE_TYPE, "COEDGE")
+KRV_TOPOLOGY_DEF(EDGE, EDGE_TYPE, "EDGE")
+KRV_TOPOLOGY_DEF(VERTEX, VERTEX_TYPE, "VERTEX")
+
+// ---- construction and navigation
+
+FACE::FACE(SURFACE* geometry, REVBIT sense) : m_surface(geometry), m_sense(sense) {
+    if (geometry != nullptr) geometry->add_owner(this);
+}
+
+COEDGE::COEDGE(EDGE* edge, REVBIT sense) : m_sense(sense) {
+    if (edge == nullptr) sys_error(KRV_ERR_NULL_ARGUMENT, "coedge without an edge");
+    topo_links::partner_join(edge, this);
+}
+
+EDGE::EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam)
+    : m_start(start), m_end(end), m_curve(geometry), m_t0(startParam), m_t1(endParam) {
+    topo_links::vertex_add(start, this);
+    topo_links::vertex_add(end, this);
+    if (geometry != nullptr) geometry->add_owner(this);
+}
+
+VERTEX::VERTEX(APOINT* point) : m_point(point) {
+    if (point != nullptr) point->add_owner(this);
+}
+
+void BODY::add_lump(LUMP* lump) { topo_links::append(this, m_lump, lump); }
+void BODY::add_wire(WIRE* wire) { topo_links::append(this, m_wire, wire); }
+void LUMP::add_shell(SHELL* shell) { topo_links::append(this, m_shell, shell); }
+void SHELL::add_face(FACE* face) { topo_links::append(this, m_face, face); }
+void FACE::add_loop(LOOP* loop) { topo_links::append(this, m_loop, loop); }
+void LOOP::add_coedge(COEDGE* coedge) { topo_links::loop_add(this, coedge); }
+void WIRE::add_coedge(COEDGE* coedge) { topo_links::wire_add(this, coedge); }
+
+VERTEX* COEDGE::start() const {
+    if (m_edge == nullptr) return nullptr;
+    return m_sense == FORWARD ? m_edge->start() : m_edge->end();
+}
+
+VERTEX* COEDGE::end() const {
+    if (m_edge == nullptr) return nullptr;
+    return m_sense == FORWARD ? m_edge->end() : m_edge->start();
+}
+
+void EDGE::coedges(ENTITY_LIST& list) const {
+    COEDGE* c = m_coedge;
+    while (c != nullptr) {
+        list.add(c);
+        c = c->partner();
+        if (c == m_coedge) break;
+    }
+}
+
+ENTITY* BODY::owner() const { return nullptr; }
+ENTITY* LUMP::owner() const { return m_up; }
+ENTITY* SHELL::owner() const { return m_up; }
+ENTITY* FACE::owner() const { return m_up; }
+ENTITY* LOOP::owner() const { return m_up; }
+ENTITY* WIRE::owner() const { return m_up; }
+ENTITY* COEDGE::owner() const { return m_loop != nullptr ? static_cast<ENTITY*>(m_loop) : m_wire; }
+ENTITY* EDGE::owner() const { return m_coedge; }
+ENTITY* VERTEX::owner() const { return m_edges.empty() ? nullptr : m_edges.front(); }
+
+// ---- loss: parents lose their children first; each child then leaves its parent. An
+// edge goes with its last coedge and a vertex with its last edge; geometry loses a use.
+
+void BODY::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_lump);
+    topo_links::lose_all(m_wire);
+    ENTITY::lose();
+}
+void LUMP::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_shell);
+    ENTITY::lose();
+}
+void SHELL::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_face);
+    ENTITY::lose();
+}
+void FACE::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_loop);
+    ENTITY::lose();
+}
+void LOOP::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_start);
+    ENTITY::lose();
+}
+void WIRE::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_start);
+    ENTITY::lose();
+}
+void COEDGE::lose() { ENTITY::lose(); }
+void EDGE::lose() {
+    if (is_lost()) return;
+    topo_links::lose_all(m_coedge);
+    ENTITY::lose();
+}
+void VERTEX::lose() {
+    if (is_lost()) return;
+    while (!m_edges.empty()) {
+        EDGE* e = m_edges.front();
+        e->lose();
+        if (!m_edges.empty() && m_edges.front() == e) break;
+    }
+    ENTITY::lose();
+}
+
+void BODY::unhook() {}
+void LUMP::unhook() { topo_links::leave(this); }
+void SHELL::unhook() { topo_links::leave(this); }
+void FACE::unhook() {
+    topo_links::leave(this);
+    if (m_surface != nullptr) m_surface->remove_owner(this);
+}
+void LOOP::unhook() { topo_links::leave(this); }
+void WIRE::unhook() { topo_links::leave(this); }
+void COEDGE::unhook() {
+    topo_links::chain_remove(this);
+    topo_links::partner_leave(this);
+    if (m_edge != nullptr && m_edge->coedge() == nullptr && !m_edge->is_lost()) m_edge->lose();
+}
+void EDGE::unhook() {
+    topo_links::vertex_remove(m_start, this);
+    if (m_end != m_start) topo_links::vertex_remove(m_end, this);
+    if (m_curve != nullptr) m_curve->remove_owner(this);
+}
+void VERTEX::unhook() {
+    if (m_point != nullptr) m_point->remove_owner(this);
+}
