@@ -1,0 +1,225 @@
+#pragma once
+
+// The one shape every naming attribute class takes.
+//
+// A class names its base, its identity level and a struct of its own fields; the
+// pattern supplies identity, type name, size, the copies (make_copy, copy_data,
+// copy_common, copy_pointers_under_this), the undo exchange, instance lists, the
+// restore factory and the save/restore chain. A class then writes only its fields,
+// their stored layout, its constructors and its departures:
+//
+//     struct TQxFooFields {
+//         std::uint32_t m_word = 0;
+//         void save_fields() const { write_int(static_cast<int>(m_word)); }
+//         void restore_fields(int version) { if (version >= 12) m_word = read_int(); }
+//     };
+//
+//     class TQxFooAttrib : public TQxAttribLevel<TQxFooAttrib, TQxNameTagAttrib, 5, TQxFooFields> {
+//     public:
+//         static constexpr const char* c_typeName = "TQx_foo_tag";
+//         TQxFooAttrib() = default;
+//         TQxFooAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t word)
+//             : TQxAttribLevel(owner, id) { m_word = word; }
+//         // departures: owner events, module operations ...
+//     };
+//
+// and registers it in AttribRegistration.cpp. Fields structs are assigned member by
+// member by their compiler-generated assignment; `version` is the attribute-format
+// version of the record being read, so older layouts are read by it.
+//
+// Stored form of a record, as the chain writes it: each level writes its type name and
+// level, then its base's part, then its own fields; the kernel writes the leaf's id
+// level first, so a record holds the id-level chain leaf first, the kernel attribute
+// data, the master's attribute-format version, then each level's fields from the master
+// down to the leaf.
+
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/kernel/Attrib.h"
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Restore.h"
+#include "platform/kernel/SaveStream.h"
+
+// A level without fields of its own. The owner parameter keeps each level's empty
+// struct a distinct base, so field assignment by base class is never ambiguous.
+template <class Owner>
+struct TQxNoFields {
+    void save_fields() const {}
+    void restore_fields(int /*version*/) {}
+};
+
+// The attribute-format version of the record being restored (the current one during
+// a save). Defined with the master level.
+int TQxCurrentAttribVersion();
+
+struct TQxAttribLevelMarker {};
+
+void lose_usecounted_owned_by(ENTITY* instance, ENTITY* owner); // PENDING: comes with the undo layer
+
+namespace TQxAttribDetail {
+template <class B, bool IsLevel = std::is_base_of<TQxAttribLevelMarker, B>::value>
+struct KernelBaseOf {
+    using type = B;
+};
+template <class B>
+struct KernelBaseOf<B, true> {
+    using type = typename B::KernelBase;
+};
+} // namespace TQxAttribDetail
+
+template <class Self, class Base, int Level, class Fields = TQxNoFields<Self>>
+class TQxAttribLevel : public Base, public Fields, public virtual TQxAttribLevelMarker {
+public:
+    using LevelBase = Base;
+    using LevelFields = Fields;
+    // The kernel class at the root of the library's levels (ATTRIB, or ATTRIB_TAG for
+    // the operation-time carriers).
+    using KernelBase = typename TQxAttribDetail::KernelBaseOf<Base>::type;
+    static constexpr int c_level = Level;
+
+    // Per class, process-wide: the number the restore registry gives the type, the
+    // allocation index of the class for the kernel's tracking allocator, the instance
+    // list (null unless tracking is on) and the table its child types register in.
+    static inline int s_typeNumber = 0;
+    static inline int s_allocIndex = 0;
+    static inline ENTITY_LIST* s_instances = nullptr;
+    static inline restore_def* s_subclasses = nullptr;
+
+    using Base::Base;
+    using Base::copy_common;
+
+    int identity(int level = 0) const override {
+        return KRV::identity_rule<Base>(this, level, Level, s_typeNumber);
+    }
+    const char* type_name() const override { return Self::c_typeName; }
+    std::size_t size() const override { return sizeof(Self); }
+
+    // For undo: a new object with the same data, never registered anywhere.
+    ENTITY* make_copy() const override {
+        Self* copy = allocate();
+        copy->KernelBase::operator=(*this);
+        copy->assign_levels(self());
+        this->fixup_copy(copy);
+        return copy;
+    }
+
+    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
+                      SCAN_TYPE reason = SCAN_COPY) const override {
+        Self* copy = allocate();
+        copy->copy_common(list, &self(), pm, flags, reason);
+        return copy;
+    }
+
+    void copy_pointers_under_this(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
+                                  SCAN_TYPE reason = SCAN_COPY) override {
+        this->backup();
+        copy_common(list, &self(), pm, flags, reason);
+    }
+
+    void enlist() override {
+        if (s_instances != nullptr) s_instances->add(this);
+        Base::enlist();
+    }
+    void delist() override {
+        if (s_instances != nullptr) s_instances->remove(this);
+        Base::delist();
+    }
+
+    void save_common(ENTITY_LIST& list) const override {
+        write_id_level(Self::c_typeName, Level);
+        Base::save_common(list);
+        Fields::save_fields();
+    }
+    void restore_common() override {
+        Base::restore_common();
+        Fields::restore_fields(TQxCurrentAttribVersion());
+    }
+
+    // The restore factory given to the registry.
+    static ENTITY* restore_factory() {
+        Self* restored = allocate();
+        restored->restore_common();
+        return restored;
+    }
+
+    // Registers the type with the kernel's restore registry, once, in the parent's
+    // subclass table (by default the table of the class it derives from).
+    static void register_type() { register_type(default_parent_table()); }
+    static void register_type(restore_def*& parentTable) {
+        static restore_def registration(parentTable, Self::c_typeName, &s_typeNumber, &restore_factory,
+                                        s_subclasses, 1);
+    }
+
+    // Type test: the entity's identity at this class's level is this class's number.
+    static bool is_this(const ENTITY* e) { return e != nullptr && e->identity(Level) == s_typeNumber; }
+
+    // Instance tracking: on makes an empty list when there is none; off deletes the
+    // list (the attributes stay).
+    static void track_instances(int on) {
+        if (on != 0) {
+            if (s_instances == nullptr) s_instances = new ENTITY_LIST;
+        } else {
+            delete s_instances;
+            s_instances = nullptr;
+        }
+    }
+    // 1 when there is no list, no function, or every call answered non-zero; 0 as
+    // soon as one answers 0.
+    static int scan_instances(int (*fn)(Self*, void*), void* data) {
+        if (s_instances == nullptr || fn == nullptr) return 1;
+        s_instances->init();
+        while (ENTITY* e = s_instances->next())
+            if (fn(static_cast<Self*>(e), data) == 0) return 0;
+        return 1;
+    }
+    static void lose_all_instances() {
+        if (s_instances == nullptr) return;
+        s_instances->init();
+        while (ENTITY* e = s_instances->next()) e->lose();
+    }
+    static void lose_all_instances_owned_by(ENTITY* owner) {
+        if (s_instances == nullptr) return;
+        s_instances->init();
+        while (ENTITY* e = s_instances->next()) {
+            ENTITY* top = get_owner(e);
+            if (top == owner)
+                e->lose();
+            else if (top != nullptr && top->is_use_counted())
+                lose_usecounted_owned_by(e, owner);
+        }
+    }
+
+protected:
+    // This class's part of a model copy: the base's part, then the own fields. Copying
+    // from itself leaves everything as it is.
+    void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
+        Base::copy_common(list, from, pm, flags, reason);
+        if (from != &self()) static_cast<Fields&>(*this) = static_cast<const Fields&>(*from);
+    }
+
+    // Every level's fields from the master down, member by member.
+    template <class From>
+    void assign_levels(const From& from) {
+        if constexpr (std::is_base_of<TQxAttribLevelMarker, Base>::value) Base::assign_levels(from);
+        if (static_cast<const void*>(&from) != static_cast<const void*>(this))
+            static_cast<Fields&>(*this) = static_cast<const Fields&>(from);
+    }
+
+private:
+    static restore_def*& default_parent_table() {
+        if constexpr (std::is_base_of<TQxAttribLevelMarker, Base>::value)
+            return Base::s_subclasses;
+        else if constexpr (std::is_base_of<ATTRIB_TAG, Base>::value)
+            return ATTRIB_TAG_subclasses;
+        else
+            return ATTRIB_subclasses;
+    }
+
+    template <class, class, int, class>
+    friend class TQxAttribLevel;
+
+    const Self& self() const { return static_cast<const Self&>(*this); }
+    // The type name stands for the source file in the kernel's allocation tracking.
+    static Self* allocate() { return new (1, Self::c_typeName, __LINE__, &s_allocIndex) Self(); }
+};
