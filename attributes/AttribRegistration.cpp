@@ -1,10 +1,13 @@
 #include "attributes/AttribRegistration.h"
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/TagAttrib.h"
 
 void TQxRegisterAttributeTypes() {
     // Parent ATTRIB.
     ATTRIB_TQx::register_type();
+    // Parent NamingMatching.
+    TQxTagAttrib::register_type();
 }
 
 namespace {

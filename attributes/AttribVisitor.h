@@ -1,0 +1,98 @@
+#pragma once
+
+// The library's double-dispatch visitor over naming attributes: one Visit per
+// visitable class, each doing nothing here. Each class's Accept calls its base's
+// Accept first and then its own Visit.
+
+class ENTITY;
+class ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT;
+class TQxBaseTagAttrib;
+class TQxTaperReblendTagAttrib;
+class TQxBodySplitTagAttrib;
+class TQxTweakReblendTagAttrib;
+class TQxThreadAttrib;
+class TQxGrillSplitTagAttrib;
+class TQxGrillOffsetTagAttrib;
+class TQxCompositeFeatureTagAttrib;
+class TQxBPatchTagAttrib;
+class TQxTrimTagAttrib;
+class TQxSweepGenTagAttrib;
+class TQxCutXBendRimFaceTagAttrib;
+class TQxMoveFaceTagAttrib;
+class TQxExtBoolTagAttrib;
+class TQxGapWeldTagAttrib;
+class TQxCornerTagAttrib;
+class TQxThickenTagAttrib;
+class TQxDelFaceTagAttrib;
+class TQxEmbossBottomFaceTagAttrib;
+class TQxEmbossRimFaceTagAttrib;
+class TQxFoldTagAttrib;
+class TQxSplitFaceTagAttrib;
+class TQxSplitVertexTagAttrib;
+class TQxSplitEdgeTagAttrib;
+class TQxVentTagAttrib;
+class TQxShadowTaperTagAttrib;
+class TQxTweakTagAttrib;
+class TQxVertexBlendTagAttrib;
+class TQxShellTagAttrib;
+class TQxOrderedGenTagAttrib;
+class TQxHoleTagAttrib;
+class TQxGenTagAttrib;
+class TQxEntityEntityBlendTagAttrib;
+class TQxEdgeBlendTagAttrib;
+class TQxNameTagAttrib;
+class TQxFeatureTagAttrib;
+class TQxTagAttrib;
+class TQxMatchedAttrib;
+class TQxFeatureOrientationAttrib;
+class TQxEdgeCurveAttrib;
+
+class KRVTQxAttribVisitor {
+public:
+    KRVTQxAttribVisitor() = default;
+    KRVTQxAttribVisitor(const KRVTQxAttribVisitor&) = default;
+    KRVTQxAttribVisitor& operator=(const KRVTQxAttribVisitor&) = default;
+    virtual ~KRVTQxAttribVisitor() = default;
+
+    virtual void Visit(TQxBaseTagAttrib*) {}
+    virtual void Visit(TQxTaperReblendTagAttrib*) {}
+    virtual void Visit(TQxBodySplitTagAttrib*) {}
+    virtual void Visit(TQxTweakReblendTagAttrib*) {}
+    virtual void Visit(TQxThreadAttrib*) {}
+    virtual void Visit(ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT*) {}
+    virtual void Visit(TQxGrillSplitTagAttrib*) {}
+    virtual void Visit(TQxGrillOffsetTagAttrib*) {}
+    virtual void Visit(TQxCompositeFeatureTagAttrib*) {}
+    virtual void Visit(TQxBPatchTagAttrib*) {}
+    virtual void Visit(TQxTrimTagAttrib*) {}
+    virtual void Visit(TQxSweepGenTagAttrib*) {}
+    virtual void Visit(TQxCutXBendRimFaceTagAttrib*) {}
+    virtual void Visit(TQxMoveFaceTagAttrib*) {}
+    virtual void Visit(TQxExtBoolTagAttrib*) {}
+    virtual void Visit(TQxGapWeldTagAttrib*) {}
+    virtual void Visit(TQxCornerTagAttrib*) {}
+    virtual void Visit(TQxThickenTagAttrib*) {}
+    virtual void Visit(TQxDelFaceTagAttrib*) {}
+    virtual void Visit(TQxEmbossBottomFaceTagAttrib*) {}
+    virtual void Visit(TQxEmbossRimFaceTagAttrib*) {}
+    virtual void Visit(TQxFoldTagAttrib*) {}
+    virtual void Visit(TQxSplitFaceTagAttrib*) {}
+    virtual void Visit(TQxSplitVertexTagAttrib*) {}
+    virtual void Visit(TQxSplitEdgeTagAttrib*) {}
+    virtual void Visit(TQxVentTagAttrib*) {}
+    virtual void Visit(TQxShadowTaperTagAttrib*) {}
+    virtual void Visit(TQxTweakTagAttrib*) {}
+    virtual void Visit(TQxVertexBlendTagAttrib*) {}
+    virtual void Visit(TQxShellTagAttrib*) {}
+    virtual void Visit(TQxOrderedGenTagAttrib*) {}
+    virtual void Visit(TQxHoleTagAttrib*) {}
+    virtual void Visit(TQxGenTagAttrib*) {}
+    virtual void Visit(TQxEntityEntityBlendTagAttrib*) {}
+    virtual void Visit(TQxEdgeBlendTagAttrib*) {}
+    virtual void Visit(TQxNameTagAttrib*) {}
+    virtual void Visit(TQxFeatureTagAttrib*) {}
+    virtual void Visit(TQxTagAttrib*) {}
+    virtual void Visit(TQxMatchedAttrib*) {}
+    virtual void Visit(TQxFeatureOrientationAttrib*) {}
+    virtual void Visit(TQxEdgeCurveAttrib*) {}
+};
