@@ -51,7 +51,9 @@ TEST(Registration, EveryRegisteredTypeIsInTheTableUnderItsParent) {
     }
     // No type registered more often than the table lists it.
     for (const auto& [name, parent] : found)
-        if (name.rfind("Test_", 0) != 0) EXPECT_LE(found.count(name), expected.count(name)) << name;
+        if (name.rfind("Test_", 0) != 0) {
+            EXPECT_LE(found.count(name), expected.count(name)) << name;
+        }
 }
 
 TEST(Registration, TypeNumbersAreDistinctAndPositive) {
