@@ -14,4 +14,8 @@ public:
         eSchemeDefault = 1,
         eSchemeLateralOverBack = 2 // a lateral tag wins over a back tag
     };
+
+    // Whether a merge keeps `a` over `b`: true when either is null, false exactly when
+    // a's Select of b takes the other.
+    static bool Select(TQxNameTagAttrib* a, TQxNameTagAttrib* b);
 };

@@ -1,0 +1,371 @@
+#include "attributes/NameTagAttrib.h"
+
+#include <algorithm>
+
+#include "attributes/AttribVisitor.h"
+#include "name/Scopes.h"
+#include "name/TagCallbacksBase.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Topology.h"
+
+namespace {
+
+const void* g_guardHolder = nullptr;
+bool g_guardSet = false;
+bool g_deepCompare = false;
+
+bool IsKind(const ENTITY* e, int kernelType) { return e != nullptr && e->identity(1) == kernelType; }
+
+// The first name tag directly on an entity.
+TQxNameTagAttrib* FirstNameTag(const ENTITY* e) {
+    return static_cast<TQxNameTagAttrib*>(
+        find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
+}
+
+// The tags that the merge policy consults but whose classes arrive with their own
+// features answer "not found" until then.
+TQxNameTagAttrib* FindExtendSurfaceTag(const ENTITY*) { return nullptr; }
+TQxNameTagAttrib* FindTrackingCornerSculptTag(const ENTITY*) { return nullptr; }
+TQxNameTagAttrib* FindFlangeTag(const ENTITY*) { return nullptr; }
+bool IsFlangeFarFace(const ENTITY*) { return false; }
+
+KRVTQxFeatureTag AsFeatureTag(const KRVTQxFeatureIdentifier& id) { return KRVTQxFeatureTag(id.begin(), id.end()); }
+
+} // namespace
+
+void QuickLookupRegistrationGuard::Set(const void* token) {
+    if (g_guardSet) return;
+    g_guardSet = true;
+    g_guardHolder = token;
+}
+
+void QuickLookupRegistrationGuard::Clear(const void* token) {
+    if (!g_guardSet || token != g_guardHolder) return;
+    g_guardSet = false;
+    g_guardHolder = nullptr;
+}
+
+bool QuickLookupRegistrationGuard::IsSet() { return g_guardSet; }
+
+TQxNameTagAttribSetDeepCompare::TQxNameTagAttribSetDeepCompare() : m_previous(g_deepCompare) { g_deepCompare = true; }
+TQxNameTagAttribSetDeepCompare::~TQxNameTagAttribSetDeepCompare() { g_deepCompare = m_previous; }
+bool TQxNameTagAttribSetDeepCompare::IsSet() { return g_deepCompare; }
+
+bool TQxNameTagAttrib::HasHistory(const ENTITY* entity) {
+    HISTORY_STREAM* stream = nullptr;
+    return entity != nullptr && api_get_history_from_entity(const_cast<ENTITY*>(entity), stream) && stream != nullptr;
+}
+
+void TQxNameTagAttrib::RegisterNewName() {
+    if (!QuickLookupRegistrationGuard::IsSet()) TagUtil::AddToQuickLookUpTable(this);
+}
+
+void TQxNameTagAttrib::SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
+    backup();
+    TagUtil::RemoveFromQuickLookUpTable(this);
+    m_featureId = id;
+    TagUtil::AddToQuickLookUpTable(this);
+}
+
+ATTRIB* TQxNameTagAttrib::CopyNameToEntity(ENTITY* target) { return CopyNameByVariant(target, TQxNameCopyVariant::eNone); }
+
+void TQxNameTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
+    TQxTagAttrib::Accept(visitor);
+    visitor->Visit(this);
+}
+
+void TQxNameTagAttrib::GetQuickLookupIndex(KRVTQxQuickLookupIndex& key) const {
+    key = KRVTQxQuickLookupIndex(m_featureId, static_cast<std::int32_t>(QLTExtraData()));
+}
+
+std::uint32_t TQxNameTagAttrib::Select(TQxNameTagAttrib*) { return KRVTQxMergeSelector::eUndecided; }
+bool TQxNameTagAttrib::IsEqual(TQxNameTagAttrib*) { return false; }
+bool TQxNameTagAttrib::IsEqualUpTo(TQxNameTagAttrib*, std::uint32_t) { return false; }
+
+void TQxNameTagAttrib::AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) {
+    AppendDigest(values, 0, {}, limit);
+}
+
+ATTRIB* TQxNameTagAttrib::DuplicateOnto(ENTITY* target) {
+    auto* copy = new TQxNameTagAttrib();
+    copy->assign_levels(*this);
+    if (target != nullptr) copy->move(target);
+    return DuplicateNestedOnto(copy);
+}
+
+std::vector<TQxNameTagAttrib*> TQxNameTagAttrib::NestedNames() const {
+    std::vector<TQxNameTagAttrib*> nested;
+    for (ATTRIB* a = FirstNameTag(this); a != nullptr;
+         a = find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber))
+        nested.push_back(static_cast<TQxNameTagAttrib*>(a));
+    return nested;
+}
+
+ATTRIB* TQxNameTagAttrib::DuplicateNestedOnto(ATTRIB* copy) {
+    if (!TQxNameTagAttrib::is_this(copy)) return nullptr;
+    for (TQxNameTagAttrib* nested : NestedNames()) nested->DuplicateOnto(copy);
+    return copy;
+}
+
+ATTRIB* TQxNameTagAttrib::CopyNameByVariant(ENTITY* target, TQxNameCopyVariant variant) {
+    if (variant == TQxNameCopyVariant::eNone) return nullptr;
+    if (target == nullptr) {
+        if (variant == TQxNameCopyVariant::eFaceOnlyAttached) return nullptr;
+        QuickLookupRegistrationGuard::Set(this);
+        ATTRIB* detached = DuplicateOnto(nullptr);
+        QuickLookupRegistrationGuard::Clear(this);
+        return detached;
+    }
+    KRVTQxSetActivePartition partition(target);
+    if (target == owner()) return this;
+    bool accepted = false;
+    switch (variant) {
+    case TQxNameCopyVariant::eFaceOnly:
+    case TQxNameCopyVariant::eFaceOnlyAttached: accepted = IsKind(target, FACE_TYPE); break;
+    // A detached tag has no kind to compare with: it copies onto nothing.
+    case TQxNameCopyVariant::eSameKind: accepted = owner() != nullptr && target->identity(0) == owner()->identity(0); break;
+    case TQxNameCopyVariant::eAllButVertex: accepted = !IsKind(target, VERTEX_TYPE); break;
+    case TQxNameCopyVariant::eEdgeOrVertex: accepted = IsKind(target, EDGE_TYPE) || IsKind(target, VERTEX_TYPE); break;
+    case TQxNameCopyVariant::eEdgeOnly: accepted = IsKind(target, EDGE_TYPE); break;
+    case TQxNameCopyVariant::eVertexOnly: accepted = IsKind(target, VERTEX_TYPE); break;
+    case TQxNameCopyVariant::eNone: break;
+    }
+    return accepted ? DuplicateOnto(target) : nullptr;
+}
+
+void TQxNameTagAttrib::AppendDigest(std::vector<std::uint32_t>& values, std::uint32_t classCode,
+                                    const std::vector<std::uint32_t>& payload, std::uint32_t limit) {
+    values.push_back(classCode);
+    for (const KRVTQxFeatureId& f : m_featureId) {
+        if (f.NodeId() == 0) continue;
+        values.push_back(f.NodeId());
+        if (f.ArrayElemId() != 0 && f.ArrayElemId() != 0xFFFFFFFFu) values.push_back(f.ArrayElemId());
+    }
+    values.insert(values.end(), payload.begin(), payload.end());
+    for (TQxNameTagAttrib* nested : NestedNames()) {
+        const KRVTQxFeatureIdentifier& id = nested->GetFeatureIdentifier();
+        if (!id.empty() && id[0].NodeId() < limit) nested->AppendDigestValues(values, limit);
+    }
+}
+
+bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t limit) {
+    auto collect = [limit](const TQxNameTagAttrib* tag) {
+        std::vector<TQxNameTagAttrib*> names = tag->NestedNames();
+        if (limit != 0)
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [limit](TQxNameTagAttrib* n) {
+                                           const KRVTQxFeatureIdentifier& id = n->GetFeatureIdentifier();
+                                           return id.empty() || id[0].NodeId() >= limit;
+                                       }),
+                        names.end());
+        return names;
+    };
+    const std::vector<TQxNameTagAttrib*> mine = collect(this);
+    std::vector<TQxNameTagAttrib*> theirs = collect(other);
+    if (mine.size() != theirs.size()) return false;
+    std::vector<bool> taken(theirs.size(), false);
+    for (TQxNameTagAttrib* n : mine) {
+        bool tookOne = false;
+        for (std::size_t i = 0; i < theirs.size(); ++i) {
+            if (taken[i]) continue;
+            const bool equal = g_deepCompare ? n->IsEqual(theirs[i]) : n == theirs[i];
+            if (equal) taken[i] = tookOne = true;
+        }
+        if (!tookOne) return false;
+    }
+    return true;
+}
+
+void TQxNameTagAttrib::LoseFeatureName() {
+    if (owner() != nullptr && HasHistory(this)) TagUtil::RemoveFromQuickLookUpTable(this);
+    TQxAttribLevel::lose();
+}
+
+void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
+    TQxAttribLevel::fix_common(array, reason);
+    if (HasHistory(this)) TagUtil::AddToQuickLookUpTable(this);
+}
+
+void TQxNameTagAttrib::DuplicateOntoNewPiece(ENTITY* piece) {
+    KRVTQxSetActivePartition partition(piece);
+    DuplicateOnto(piece);
+}
+
+void TQxNameTagAttrib::copy_owner(ENTITY* copy) { DuplicateOntoNewPiece(copy); }
+
+void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
+    TQxAttribLevel::roll_notify(type, other);
+    if (TagUtil::RollCallbackDisabled() || owner() == nullptr) return;
+    switch (type) {
+    case 1:
+        if (HasHistory(this) && !m_featureId.empty()) TagUtil::RemoveFromQuickLookUpTable(this);
+        break;
+    case 3:
+        if (HasHistory(this) && !m_featureId.empty()) TagUtil::AddToQuickLookUpTable(this);
+        break;
+    case 2: {
+        auto* before = dynamic_cast<TQxNameTagAttrib*>(other);
+        if (before == nullptr) break;
+        HISTORY_STREAM* mine = nullptr;
+        HISTORY_STREAM* theirs = nullptr;
+        if (!api_get_history_from_entity(this, mine) || mine == nullptr) break;
+        if (!api_get_history_from_entity(before, theirs) || theirs != mine) break;
+        // The whole keys decide: the same identifier under another datum is another key.
+        KRVTQxQuickLookupIndex now, then;
+        GetQuickLookupIndex(now);
+        before->GetQuickLookupIndex(then);
+        if (now == then) break;
+        if (!m_featureId.empty()) TagUtil::RemoveFromQuickLookUpTable(now, this);
+        if (!before->GetFeatureIdentifier().empty()) TagUtil::AddToQuickLookUpTable(then, this);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool TQxNameTagAttrib::bulletin_no_change_vf(const ENTITY* before) const {
+    auto* other = const_cast<TQxNameTagAttrib*>(dynamic_cast<const TQxNameTagAttrib*>(before));
+    if (other == nullptr || !TQxNameTagAttrib::is_this(other)) return false;
+    if (other->next() != next() || other->previous() != previous() || other->owner() != owner()) return false;
+    return const_cast<TQxNameTagAttrib*>(this)->IsEqual(other);
+}
+
+void TQxNameTagAttrib::DeleteDetachedCopy(TQxNameTagAttrib* copy) {
+    if (copy == nullptr) return;
+    KRV::forget_rollback(copy);
+    delete copy;
+}
+
+void TQxNameTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
+    TagCallbacksBase* service = TagUtil::get_tag_callbacks();
+    ENTITY* me = owner();
+    if (service == nullptr || me == nullptr || other == nullptr) return;
+    TQxNameTagAttrib* a = FirstNameTag(other);
+
+    const bool faces = IsKind(me, FACE_TYPE) && IsKind(other, FACE_TYPE);
+    if (KRVTQxPreviewCompute::PreviewCompute()) {
+        if (faces && service->GetFaceMergeMode() == 1) MergeByFaceOrder(me, other, a, ownerDeleted);
+        return;
+    }
+    const bool edges = IsKind(me, EDGE_TYPE) && IsKind(other, EDGE_TYPE);
+    const bool vertices = IsKind(me, VERTEX_TYPE) && IsKind(other, VERTEX_TYPE);
+    if (edges || vertices) {
+        if (service->MergeEdgesAndVerticesByFeatureOrder())
+            MergeByFeatureOrder(me, other, a, ownerDeleted);
+        else if (vertices && service->MergeVerticesByFeatureOrder())
+            MergeByFeatureOrder(me, other, a, ownerDeleted);
+        else if (!service->MergeByExtendSurfaceTags())
+            MergeEdgeOrVertex(me, other, a, ownerDeleted);
+        else
+            MergeByExtendSurface(me, other, a, ownerDeleted);
+    } else if (faces) {
+        MergeFaces(me, other, a, ownerDeleted);
+    }
+}
+
+void TQxNameTagAttrib::MergeEdgeOrVertex(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
+    if (a != nullptr && a->GetFeatureIdentifier() == m_featureId) {
+        const std::uint32_t r = Select(a);
+        if (r == 0) {
+            TagUtil::LoseEntity(a);
+            TagUtil::LoseEntity(this);
+        } else if (ownerDeleted && r == KRVTQxMergeSelector::eSelectThis) {
+            TagUtil::LoseEntity(a);
+            move(other);
+        } else if (!ownerDeleted && r == KRVTQxMergeSelector::eSelectOther) {
+            a->move(me);
+            TagUtil::LoseEntity(this);
+        }
+        return;
+    }
+    if (TagUtil::get_tag_callbacks()->MoveNameOnUnmatchedMerge())
+        move(other);
+    else if (ownerDeleted) {
+        if (a != nullptr) TagUtil::LoseEntity(a);
+    } else
+        TagUtil::LoseEntity(this);
+}
+
+void TQxNameTagAttrib::MergeByFeatureOrder(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
+    if (a == nullptr) {
+        if (ownerDeleted) move(other);
+        return;
+    }
+    TQxFeatureOrderOperator* order = TagUtil::GetFeatureOrderOperator(TagUtil::GetFaceMergeFaceOrderOperator());
+    const bool prior = order != nullptr
+                           ? TagUtil::ComputesPriorTo(order, AsFeatureTag(m_featureId), AsFeatureTag(a->GetFeatureIdentifier()))
+                           : m_featureId < a->GetFeatureIdentifier();
+    if (ownerDeleted && prior) {
+        TagUtil::LoseEntity(a);
+        move(other);
+    } else if (!ownerDeleted && !prior) {
+        a->move(me);
+        TagUtil::LoseEntity(this);
+    }
+}
+
+void TQxNameTagAttrib::MergeByExtendSurface(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
+    TQxNameTagAttrib* eO = FindExtendSurfaceTag(me);
+    TQxNameTagAttrib* eX = FindExtendSurfaceTag(other);
+    if (eO == nullptr) {
+        if (eX != nullptr)
+            TagUtil::LoseEntity(eX);
+        else if (ownerDeleted) {
+            if (a != nullptr) TagUtil::LoseEntity(a);
+        } else
+            TagUtil::LoseEntity(this);
+        return;
+    }
+    if (eX == nullptr) {
+        TagUtil::LoseEntity(this);
+        return;
+    }
+    // Both owners carry extend-surface tags: the extend-surface class brings the rest.
+}
+
+void TQxNameTagAttrib::MergeFaces(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
+    TagCallbacksBase* service = TagUtil::get_tag_callbacks();
+    if (TagUtil::IsTaggingCorner()) {
+        TQxNameTagAttrib* sculptX = FindTrackingCornerSculptTag(other);
+        TQxNameTagAttrib* sculptO = FindTrackingCornerSculptTag(me);
+        if (sculptO == nullptr && sculptX != nullptr) {
+            if (!ownerDeleted && !IsFlangeFarFace(me)) {
+                TagUtil::LoseEntity(this);
+                sculptX->move(me);
+            }
+            return;
+        }
+        if (sculptO != nullptr && sculptX == nullptr) {
+            if (!ownerDeleted && IsFlangeFarFace(other)) {
+                TQxNameTagAttrib* flange = FindFlangeTag(other);
+                TagUtil::LoseEntity(this);
+                if (flange != nullptr) flange->move(me);
+            }
+            return;
+        }
+    }
+    const std::uint32_t mode = service->GetFaceMergeMode();
+    if (mode == 1)
+        MergeByFaceOrder(me, other, a, ownerDeleted);
+    else if (mode == 0 || mode == 2)
+        TagUtil::ProcessFaceMerge(KRVTQxNamingVersionSingleton::GetInstance().GetNamingVersion(), this, other,
+                                  ownerDeleted);
+}
+
+void TQxNameTagAttrib::MergeByFaceOrder(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
+    TQxFaceOrderOperator* faceOrder = TagUtil::GetFaceMergeFaceOrderOperator();
+    if (a == nullptr || !IsKind(me, FACE_TYPE) || faceOrder == nullptr || !ownerDeleted) return;
+    FACE* o = static_cast<FACE*>(me);
+    FACE* x = static_cast<FACE*>(other);
+    if (TagUtil::ComputesPriorTo(faceOrder, o, x)) {
+        TagUtil::LoseEntity(a);
+        move(other);
+    }
+    TagUtil::MergeAuxiliaryAttributes(faceOrder, o, x, ownerDeleted);
+}
+
+bool KRVTQxMergeSelector::Select(TQxNameTagAttrib* a, TQxNameTagAttrib* b) {
+    if (a == nullptr || b == nullptr) return true;
+    return a->Select(b) != KRVTQxMergeSelector::eSelectOther;
+}
