@@ -1,0 +1,76 @@
+// TagUtil's own operations over the naming attributes. They are declared with the rest
+// of TagUtil in name/TagUtil.h; they live here because they read the attribute classes.
+
+#include "attributes/NameTagAttrib.h"
+#include "name/GUID.h"
+#include "name/Scopes.h"
+#include "name/TagCallbacksBase.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Topology.h"
+#include "platform/kernel/Vectors.h"
+
+namespace {
+
+bool IdentityIs(const ENTITY* e, int level, int type) { return e != nullptr && e->identity(level) == type; }
+
+} // namespace
+
+bool TagUtil::AddToQuickLookUpTable(TQxNameTagAttrib* tag) {
+    TagCallbacksBase* service = get_tag_callbacks();
+    if (service == nullptr || tag == nullptr || tag->GetFeatureIdentifier().empty()) return false;
+    return service->AddToQuickLookUpTable(tag, tag->GetFeatureIdentifier(),
+                                          static_cast<std::int32_t>(tag->QLTExtraData()), KRVTQxGUID::c_nil);
+}
+
+bool TagUtil::RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag) {
+    TagCallbacksBase* service = get_tag_callbacks();
+    if (service == nullptr || tag == nullptr || tag->GetFeatureIdentifier().empty()) return false;
+    return service->RemoveFromQuickLookUpTable(tag, tag->GetFeatureIdentifier(),
+                                               static_cast<std::int32_t>(tag->QLTExtraData()), KRVTQxGUID::c_nil);
+}
+
+void TagUtil::GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key) {
+    if (tag != nullptr) tag->GetQuickLookupIndex(key);
+}
+
+void TagUtil::LoseEntity(ENTITY* entity) {
+    if (entity == nullptr) return;
+    KRVTQxSetActivePartition partition(entity);
+    const outcome result = KRV::api_bracket([entity] { entity->lose(); });
+    if (!result.ok()) sys_error(result.error_number(), result.info());
+}
+
+TQxTagAttrib* TagUtil::GetTagAttrib(const ENTITY* e) {
+    return static_cast<TQxTagAttrib*>(find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber));
+}
+
+TQxNameTagAttrib* TagUtil::GetNameTagAttrib(const ENTITY* e) {
+    return static_cast<TQxNameTagAttrib*>(
+        find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
+}
+
+TQxTagAttrib* TagUtil::GetNextTagAttrib(const ATTRIB* a) {
+    return static_cast<TQxTagAttrib*>(find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber));
+}
+
+TQxNameTagAttrib* TagUtil::GetNextNameTagAttrib(const ATTRIB* a) {
+    return static_cast<TQxNameTagAttrib*>(
+        find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
+}
+
+bool TagUtil::entity_is_face(const ENTITY* e) { return IdentityIs(e, 1, FACE_TYPE); }
+bool TagUtil::entity_is_edge(const ENTITY* e) { return IdentityIs(e, 1, EDGE_TYPE); }
+bool TagUtil::entity_is_coedge(const ENTITY* e) { return IdentityIs(e, 1, COEDGE_TYPE); }
+bool TagUtil::entity_is_vertex(const ENTITY* e) { return IdentityIs(e, 1, VERTEX_TYPE); }
+bool TagUtil::IsNameTagAttrib(const ENTITY* e) { return IdentityIs(e, 4, TQxNameTagAttrib::s_typeNumber); }
+
+VERTEX* TagUtil::get_start_vertex(EDGE* e) { return e != nullptr ? e->start() : nullptr; }
+VERTEX* TagUtil::get_end_vertex(EDGE* e) { return e != nullptr ? e->end() : nullptr; }
+VERTEX* TagUtil::get_start_vertex(COEDGE* c) { return c != nullptr ? c->start() : nullptr; }
+VERTEX* TagUtil::get_end_vertex(COEDGE* c) { return c != nullptr ? c->end() : nullptr; }
+COEDGE* TagUtil::get_coedge(EDGE* e) { return e != nullptr ? e->coedge() : nullptr; }
+FACE* TagUtil::get_face(COEDGE* c) { return c != nullptr && c->loop() != nullptr ? c->loop()->face() : nullptr; }
+COEDGE* TagUtil::get_partner_coedge(COEDGE* c) { return c != nullptr ? c->partner() : nullptr; }
+bool TagUtil::is_ReverseCoedge(COEDGE* c) { return c != nullptr && c->sense() == REVERSED; }
+double TagUtil::get_resabs() { return ::get_resabs(); }
