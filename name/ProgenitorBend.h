@@ -8,7 +8,7 @@
 #include "name/MergeSelector.h"
 #include "name/OrderCountData.h"
 #include "name/ProgenitorData.h"
-#include "name/ProgenitorIdData.h"
+#include "name/ProgenitorPayloadData.h"
 
 // The bend group, the region, side, lateral and relief kinds, the input entity and
 // the place among look-alike siblings. The kinds are plain 32-bit numbers from the

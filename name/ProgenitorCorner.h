@@ -7,7 +7,7 @@
 #include "name/EmbeddedName.h"
 #include "name/MergeSelector.h"
 #include "name/ProgenitorData.h"
-#include "name/ProgenitorIdData.h"
+#include "name/ProgenitorPayloadData.h"
 
 // The two input entities a corner sculpt was made between: their names and kinds.
 class KRVTQxCornerProgenitorId {

@@ -9,7 +9,7 @@
 
 #include "name/EmbeddedName.h"
 #include "name/ProgenitorData.h"
-#include "name/ProgenitorIdData.h"
+#include "name/ProgenitorPayloadData.h"
 
 // The vertex, edge and face progenitors of an entity made by extending a surface.
 // Each list keeps insertion order and may repeat a name; the extend-surface tag

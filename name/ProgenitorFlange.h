@@ -8,7 +8,7 @@
 #include "name/GenTag.h"
 #include "name/MergeSelector.h"
 #include "name/ProgenitorData.h"
-#include "name/ProgenitorIdData.h"
+#include "name/ProgenitorPayloadData.h"
 
 // The side and cap kinds of a flange face, the edge the flange is built on and the
 // generated tag from the kernel's sweep progenitor.

@@ -8,7 +8,7 @@
 #include "name/EmbeddedName.h"
 #include "name/GenTag.h"
 #include "name/MergeSelector.h"
-#include "name/ProgenitorIdData.h"
+#include "name/ProgenitorPayloadData.h"
 #include "name/ProgenitorRules.h"
 
 // A bend or roll line, or one of its vertices: the kind of line, the builder's
