@@ -11,29 +11,21 @@
 #include "name/EmbeddedName.h"
 #include "name/GenTag.h"
 #include "name/MergeSelector.h"
+#include "tests/name/ProgenitorCaseTables.h"
 #include "name/ProgenitorRules.h"
 
 namespace progenitor_test {
 
+using ProgenitorCases::Names;
+using ProgenitorCases::Tag;
+
 constexpr KRVTQxMergeSelector::ESelection This = KRVTQxMergeSelector::eSelectThis;
 constexpr KRVTQxMergeSelector::ESelection Other = KRVTQxMergeSelector::eSelectOther;
-
-inline KRVTQxProgenitorRules::NameSet Names(std::initializer_list<std::uint32_t> cookies) {
-    KRVTQxProgenitorRules::NameSet s;
-    for (std::uint32_t c : cookies) s.insert(KRVTQxEmbeddedName(c));
-    return s;
-}
 
 inline KRVTQxEmbeddedNameVec Vec(std::initializer_list<std::uint32_t> cookies) {
     KRVTQxEmbeddedNameVec v;
     for (std::uint32_t c : cookies) v.push_back(KRVTQxEmbeddedName(c));
     return v;
-}
-
-inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
 }
 
 // One merge asked from both sides.
