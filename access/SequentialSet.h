@@ -3,8 +3,7 @@
 // Insertion-ordered hash containers. Elements live in one vector in insertion
 // order and keep their position for the container's life; a separate index of
 // 32-bit positions with linear probing speeds lookups once there are 16 elements
-// or more. Below that there is no index and a lookup scans the elements, which is
-// faster than hashing for so few.
+// or more. Below that there is no index and a lookup scans the elements.
 //
 // The hash functor is called as hash(key, m) and answers a slot in [0, m)
 // (see access/EmbeddedNameHash.h). Inserting may reallocate the element vector,
@@ -14,6 +13,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -21,6 +21,12 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "name/EmbeddedName.h"
 
 // One element of a KRVTQxHashedMap: the key, then its value.
 template <class Key, class Value>
@@ -30,6 +36,59 @@ struct __KRVTQxKeyValuePair {
 };
 
 namespace dwtq_detail {
+
+// Keys whose equality is equality of their bytes; 4-byte ones are scanned with
+// vector compares. Other key types may specialise it.
+template <class T>
+struct TQxBitwiseEqualKey : std::integral_constant<bool, std::is_integral<T>::value || std::is_enum<T>::value> {};
+// A name is its cookie.
+template <>
+struct TQxBitwiseEqualKey<KRVTQxEmbeddedName> : std::true_type {};
+
+// The first of n elements, Stride bytes apart (4 or 8), whose leading 32-bit word
+// is w, or -1. Up to 32 elements are compared without an early exit: short scans
+// are mostly spent on the mispredicted exit otherwise.
+template <std::size_t Stride>
+std::int32_t TQxFindWord(const void* data, std::size_t n, std::uint32_t w) {
+    static_assert(Stride == 4 || Stride == 8, "elements of one or two words");
+    const unsigned char* d = static_cast<const unsigned char*>(data);
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i key = _mm_set1_epi32(static_cast<int>(w));
+        // One bit for each of the four elements from element i on.
+        auto matches = [&](std::size_t i) {
+            const unsigned char* p = d + Stride * i;
+            __m128 words = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            if constexpr (Stride == 8) {
+                const __m128 next = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
+                words = _mm_shuffle_ps(words, next, _MM_SHUFFLE(2, 0, 2, 0));
+            }
+            const __m128i equal = _mm_cmpeq_epi32(_mm_castps_si128(words), key);
+            return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(equal)));
+        };
+        if (n <= 32) {
+            std::uint32_t found = matches(n - 4) << (n - 4); // the last four, overlapping
+            for (std::size_t i = 0; i + 4 <= n; i += 4)
+                found |= matches(i) << i;
+            return found == 0 ? -1 : static_cast<std::int32_t>(__builtin_ctz(found));
+        }
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            if (const std::uint32_t found = matches(i))
+                return static_cast<std::int32_t>(i + static_cast<std::size_t>(__builtin_ctz(found)));
+        if (const std::uint32_t found = matches(n - 4) >> (i + 4 - n))
+            return static_cast<std::int32_t>(i + static_cast<std::size_t>(__builtin_ctz(found)));
+        return -1;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, d + Stride * i, sizeof word);
+        if (word == w)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
 
 struct TQxElementIsKey {
     template <class T>
@@ -82,8 +141,6 @@ public:
         return p < 0 ? end() : begin() + p;
     }
 
-    bool contains(const Key& key) const { return find_index(key) >= 0; }
-
     // Both vectors are emptied; their storage is kept for reuse.
     void clear() {
         m_index.clear();
@@ -93,8 +150,7 @@ public:
     // Makes room for n elements and rebuilds the index for that room, so that
     // filling up to n elements needs no further rebuild.
     void reserve(std::size_t n) {
-        if (n > c_maxElements)
-            throw std::length_error("KRVTQxSequentialSet: more than 2^31 - 1 elements");
+        check_room(n);
         m_elements.reserve(n);
         rebuild();
     }
@@ -146,18 +202,34 @@ protected:
 private:
     static constexpr std::size_t c_maxElements = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     static constexpr std::size_t c_maxIndex = std::numeric_limits<std::uint32_t>::max();
-    static constexpr bool c_cheapKey = std::is_trivially_copyable<Key>::value && sizeof(Key) <= sizeof(std::uint64_t);
+    // 4-byte keys compared by their bytes, leading elements of one or two words:
+    // scanned with vector compares.
+    static constexpr bool c_wordKey = sizeof(Key) == 4 && std::is_trivially_copyable<Key>::value &&
+                                      TQxBitwiseEqualKey<Key>::value && std::is_same<Equal, std::equal_to<Key>>::value &&
+                                      (std::is_same<Element, Key>::value ||
+                                       (sizeof(Element) == 8 && std::is_standard_layout<Element>::value &&
+                                        std::is_trivially_copyable<Element>::value));
+
+    // Positions are signed 32-bit.
+    static void check_room(std::size_t n) {
+        if (n > c_maxElements)
+            throw std::length_error("KRVTQxSequentialSet: more than 2^31 - 1 elements");
+    }
 
     template <class Make>
     std::int32_t push(Make&& make) {
-        if (m_elements.size() >= c_maxElements)
-            throw std::length_error("KRVTQxSequentialSet: more than 2^31 - 1 elements");
+        check_room(m_elements.size() + 1);
         m_elements.push_back(make());
         return static_cast<std::int32_t>(m_elements.size() - 1);
     }
 
     std::int32_t scan(const Key& key) const {
         const std::size_t n = m_elements.size();
+        if constexpr (c_wordKey) {
+            std::uint32_t word;
+            std::memcpy(&word, &key, sizeof word);
+            return TQxFindWord<sizeof(Element)>(m_elements.data(), n, word);
+        }
         for (std::size_t i = 0; i < n; ++i)
             if (m_equal(KeyOf::key(m_elements[i]), key))
                 return static_cast<std::int32_t>(i);

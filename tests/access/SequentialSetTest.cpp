@@ -251,9 +251,11 @@ TEST(SequentialSet, AllKeysCollidingStillFindsEveryKeyAndWrapsAround) {
     ExpectLoadBound(wrapping);
 }
 
-// Random searching inserts, unchecked appends and lookups against a plain model.
-TEST(SequentialSet, AgreesWithAModelUnderMixedOperations) {
-    KRVTQxSequentialSet<std::uint32_t, KRVTQxPtrIntHash> s;
+// Random searching inserts, unchecked appends and lookups against a plain model;
+// appends leave long scans behind. Insert(c, key, append) and KeyAt(c, i) adapt
+// the set and the map.
+template <class C, class Insert, class KeyAt>
+void RunAgainstModel(C& c, Insert insert, KeyAt keyAt) {
     std::vector<std::uint32_t> model;
     std::unordered_map<std::uint32_t, std::int32_t> first;
     std::mt19937 rng(11);
@@ -267,19 +269,38 @@ TEST(SequentialSet, AgreesWithAModelUnderMixedOperations) {
                 first[key] = expected;
                 model.push_back(key);
             }
-            ASSERT_EQ(s.insert(key), expected);
+            ASSERT_EQ(insert(c, key, false), expected);
         } else if (op == 5) {
             first.emplace(key, static_cast<std::int32_t>(model.size()));
             model.push_back(key);
-            ASSERT_EQ(s.insert(key, true), static_cast<std::int32_t>(model.size() - 1));
+            ASSERT_EQ(insert(c, key, true), static_cast<std::int32_t>(model.size() - 1));
         } else {
             const auto it = first.find(key);
-            ASSERT_EQ(s.find_index(key), it == first.end() ? -1 : it->second);
+            ASSERT_EQ(c.find_index(key), it == first.end() ? -1 : it->second);
         }
     }
-    ASSERT_EQ(s.size(), static_cast<std::int32_t>(model.size()));
+    ASSERT_EQ(c.size(), static_cast<std::int32_t>(model.size()));
     for (std::size_t i = 0; i < model.size(); ++i)
-        ASSERT_EQ(s[static_cast<std::int32_t>(i)], model[i]);
+        ASSERT_EQ(keyAt(c, static_cast<std::int32_t>(i)), model[i]);
+}
+
+TEST(SequentialSet, AgreesWithAModelUnderMixedOperations) {
+    using Set = KRVTQxSequentialSet<std::uint32_t, KRVTQxPtrIntHash>;
+    Set s;
+    RunAgainstModel(
+        s, [](Set& c, std::uint32_t k, bool append) { return c.insert(k, append); },
+        [](const Set& c, std::int32_t i) { return c[i]; });
+}
+
+TEST(HashedMap, AgreesWithAModelUnderMixedOperations) {
+    using Map = KRVTQxHashedMap<std::uint32_t, std::uint32_t, KRVTQxPtrIntHash>;
+    Map m;
+    RunAgainstModel(
+        m, [](Map& c, std::uint32_t k, bool append) { return c.insert(k, k + 1, append); },
+        [](const Map& c, std::int32_t i) {
+            EXPECT_EQ(c.at_position(i).second, c.at_position(i).first + 1);
+            return c.at_position(i).first;
+        });
 }
 
 // The loft builders' key: a number and an edge-or-vertex flag, hashed by the number only.
