@@ -1,10 +1,18 @@
 #pragma once
 
 // The few geometry-library values that the thread classes hold: a point, a vector
-// and the global tolerance under which they compare. Kept in one place so that the
-// thread classes switch to the platform's geometry library by changing this file
-// alone; the namespace keeps these apart from the library's own classes of the
-// same name should both be linked.
+// and the global tolerance under which they compare. The platform's geometry
+// library provides them; until it is part of the tree, the small stand-ins below
+// (same names, same comparisons) take their place. The namespace keeps the
+// stand-ins apart from the library's own classes.
+
+#if __has_include("platform/geometry/PdGePoint3d.h")
+
+#include "platform/geometry/PdGePoint3d.h"
+#include "platform/geometry/PdGeTol.h"
+#include "platform/geometry/PdGeVector3d.h"
+
+#else
 
 #include <cmath>
 
@@ -54,3 +62,5 @@ using dwtq_thread_geometry::PdGeContext;
 using dwtq_thread_geometry::PdGePoint3d;
 using dwtq_thread_geometry::PdGeTol;
 using dwtq_thread_geometry::PdGeVector3d;
+
+#endif
