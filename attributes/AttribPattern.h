@@ -38,6 +38,7 @@
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/Operations.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
@@ -53,12 +54,14 @@ struct TQxNoFields {
 // a save). Defined with the master level.
 int TQxCurrentAttribVersion();
 
-struct TQxAttribLevelMarker {};
-
-void lose_usecounted_owned_by(ENTITY* instance, ENTITY* owner); // PENDING: comes with the undo layer
-
 namespace TQxAttribDetail {
-template <class B, bool IsLevel = std::is_base_of<TQxAttribLevelMarker, B>::value>
+// Whether B is one of the library's levels (as opposed to a kernel class).
+template <class B, class = void>
+struct IsLevel : std::false_type {};
+template <class B>
+struct IsLevel<B, std::void_t<typename B::LevelFields>> : std::true_type {};
+
+template <class B, bool = IsLevel<B>::value>
 struct KernelBaseOf {
     using type = B;
 };
@@ -69,7 +72,7 @@ struct KernelBaseOf<B, true> {
 } // namespace TQxAttribDetail
 
 template <class Self, class Base, int Level, class Fields = TQxNoFields<Self>>
-class TQxAttribLevel : public Base, public Fields, public virtual TQxAttribLevelMarker {
+class TQxAttribLevel : public Base, public Fields {
 public:
     using LevelBase = Base;
     using LevelFields = Fields;
@@ -115,6 +118,13 @@ public:
                                   SCAN_TYPE reason = SCAN_COPY) override {
         this->backup();
         copy_common(list, &self(), pm, flags, reason);
+    }
+
+    // Undo's exchange of states: every level's fields from the other state, by the
+    // fields' own assignment.
+    void roll_assign(const ENTITY& from) override {
+        Base::roll_assign(from);
+        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Fields&>(static_cast<const Self&>(from));
     }
 
     void enlist() override {
@@ -201,14 +211,14 @@ protected:
     // Every level's fields from the master down, member by member.
     template <class From>
     void assign_levels(const From& from) {
-        if constexpr (std::is_base_of<TQxAttribLevelMarker, Base>::value) Base::assign_levels(from);
+        if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
             static_cast<Fields&>(*this) = static_cast<const Fields&>(from);
     }
 
 private:
     static restore_def*& default_parent_table() {
-        if constexpr (std::is_base_of<TQxAttribLevelMarker, Base>::value)
+        if constexpr (TQxAttribDetail::IsLevel<Base>::value)
             return Base::s_subclasses;
         else if constexpr (std::is_base_of<ATTRIB_TAG, Base>::value)
             return ATTRIB_TAG_subclasses;

@@ -1,6 +1,8 @@
 #include "attributes/AttribRegistration.h"
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/FeatureTagAttrib.h"
+#include "attributes/NameTagAttrib.h"
 #include "attributes/TagAttrib.h"
 
 void TQxRegisterAttributeTypes() {
@@ -8,10 +10,9 @@ void TQxRegisterAttributeTypes() {
     ATTRIB_TQx::register_type();
     // Parent NamingMatching.
     TQxTagAttrib::register_type();
+    // Parent TQx_Brep_tag.
+    TQxStitchTagAttrib::register_type();
+    TQxFeatureTagAttrib::register_type();
+    TQxNameTagAttrib::register_type();
 }
 
-namespace {
-// Registration at load. The registrations live in function-local statics, so the
-// order in which the library's static objects are made does not matter.
-const bool g_registered = (TQxRegisterAttributeTypes(), true);
-} // namespace

@@ -6,6 +6,7 @@
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Topology.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "attributes/MasterVornAttrib.h"
 
-#include "platform/sibling/VersionController.h"
+#include "name/Scopes.h"
 
-int TQxCurrentAttribVersion() { return KRV_HV_VersionController().GetVersion(); }
+int TQxCurrentAttribVersion() { return KRVTQxAttribVersionController().GetVersion(); }
 
-void TQxMasterFields::save_fields() const { KRV_HV_VersionController().SaveVersion(); }
+void TQxMasterFields::save_fields() const { KRVTQxAttribVersionController().SaveVersion(); }
 
-void TQxMasterFields::restore_fields(int /*version*/) { KRV_HV_VersionController().RestoreVersion(); }
+void TQxMasterFields::restore_fields(int /*version*/) { KRVTQxAttribVersionController().RestoreVersion(); }

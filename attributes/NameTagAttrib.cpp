@@ -58,7 +58,7 @@ bool TQxNameTagAttrib::HasHistory(const ENTITY* entity) {
 }
 
 void TQxNameTagAttrib::RegisterNewName() {
-    if (!QuickLookupRegistrationGuard::IsSet()) TagUtil::AddToQuickLookUpTable(this);
+    if (!QuickLookupRegistrationGuard::IsSet() && !is_backup_copy()) TagUtil::AddToQuickLookUpTable(this);
 }
 
 void TQxNameTagAttrib::SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
@@ -233,7 +233,7 @@ bool TQxNameTagAttrib::bulletin_no_change_vf(const ENTITY* before) const {
 
 void TQxNameTagAttrib::DeleteDetachedCopy(TQxNameTagAttrib* copy) {
     if (copy == nullptr) return;
-    KRV::forget_rollback(copy);
+    copy->clear_rollback();
     delete copy;
 }
 

@@ -73,4 +73,4 @@ COEDGE* TagUtil::get_coedge(EDGE* e) { return e != nullptr ? e->coedge() : nullp
 FACE* TagUtil::get_face(COEDGE* c) { return c != nullptr && c->loop() != nullptr ? c->loop()->face() : nullptr; }
 COEDGE* TagUtil::get_partner_coedge(COEDGE* c) { return c != nullptr ? c->partner() : nullptr; }
 bool TagUtil::is_ReverseCoedge(COEDGE* c) { return c != nullptr && c->sense() == REVERSED; }
-double TagUtil::get_resabs() { return ::get_resabs(); }
+double TagUtil::get_resabs() { return KRV::get_resabs(); }

@@ -11,6 +11,8 @@ public:
 
     KRVTQxHoleTag() = default;
 
+    std::uint32_t GetCenterPointNumber() const { return m_centerPointNumber; }
+    void SetCenterPointNumber(std::uint32_t n) { m_centerPointNumber = n; }
     EHoleEntityEnum GetHoleEntity() const { return m_holeEntity; }
     void SetHoleEntity(EHoleEntityEnum code) { m_holeEntity = code; }
 

@@ -32,6 +32,15 @@ public:
     const Id& ProgenitorId() const { return this->GetPayload(); }
 };
 
+// A record whose payload is a progenitor id, read back as GetProgenitor().
+template <class Id>
+class TQxIdProgenitorData : public TQxPayloadProgenitorData<Id> {
+public:
+    using TQxPayloadProgenitorData<Id>::TQxPayloadProgenitorData;
+
+    const Id& GetProgenitor() const { return this->GetPayload(); }
+};
+
 // A record whose payload is one embedded name. It keeps the one-word layout of
 // KRVTQxBaseProgenitorData, so the name is handed out by value.
 class TQxNameProgenitorData : public KRVTQxBaseProgenitorData {

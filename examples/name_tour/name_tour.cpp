@@ -3,12 +3,22 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
+#include "name/ForeignTag.h"
 #include "name/GUID.h"
 #include "name/GenTag.h"
+#include "name/NameStreams.h"
 #include "name/OrderCount.h"
 #include "name/QuickLookupIndex.h"
+#include "name/Scopes.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/Builders.h"
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/SaveStream.h"
+#include "testkit/RecordingHost.h"
 
 namespace {
 
@@ -39,6 +49,68 @@ std::string Show(const KRVTQxFeatureIdentifier& id) {
              ")";
     }
     return "[" + s + "]";
+}
+
+void HostServices(const KRVTQxFeatureIdentifier& feature) {
+    std::printf("\n== Host services through the recording host ==\n");
+    auto* host = new TQxRecordingHost;
+    TagUtil::set_tag_callbacks(host);
+
+    KRVTQxNamingVersionSingleton& versions = KRVTQxNamingVersionSingleton::GetInstance();
+    std::printf("  naming version on an empty stack: %u\n", versions.GetNamingVersion());
+    versions.Push(150);
+    versions.Push(120);
+    std::printf("  after pushing 150 and 120: %u\n", versions.GetNamingVersion());
+    versions.Pop();
+    std::printf("  after one pop: %u\n", versions.GetNamingVersion());
+    versions.Pop();
+
+    BODY* block = KRV::make_block(KRV::position(0, 0, 0), KRV::position(10, 20, 30));
+    int partition = 0;
+    host->SetPartitionToken(&partition);
+    {
+        KRVTQxSetActivePartition scope(block);
+        std::printf("  inside the partition scope: %d partition open\n", host->OpenPartitions());
+    }
+    std::printf("  after it: %d open; the host was called for:", host->OpenPartitions());
+    for (const TQxCallRecorder::Call& call : host->Calls()) {
+        std::printf(" %s", call.operation.c_str());
+    }
+    std::printf("\n");
+    std::vector<FACE*> faces;
+    TagUtil::get_all_faces(block, faces);
+    std::printf("  the host lists %zu faces of a block\n", faces.size());
+    block->lose();
+
+    std::printf("\n== Save stream: a foreign tag and a feature identifier ==\n");
+    const char key[] = "imported face 0017";
+    const KRVTQxForeignTag tag(sizeof key - 1, reinterpret_cast<const unsigned char*>(key));
+    char text[KRVTQxForeignTag::c_textBufferSize];
+    std::uint32_t count = 0;
+    KRVTQxForeignTag::encode(tag.GetBytePtr(), tag.GetKeyLength(), text, sizeof text, count);
+    std::printf("  key \"%s\" in text form: %.*s", key, static_cast<int>(count), text);
+    std::uint32_t w[4];
+    tag.GetDigest().GetGUID(w);
+    std::printf("  digest %08x %08x %08x %08x, hash %d\n", w[0], w[1], w[2], w[3], tag.GetHash());
+
+    ENTITY_LIST none;
+    KRV::save_stream out(&none);
+    {
+        KRV::stream_scope scope(out);
+        KRVTQxForeignTag::WriteForeignTag(tag);
+        write_feature_identifier(feature);
+    }
+    std::printf("  written: %zu bytes\n", out.bytes().size());
+    KRV::restore_stream in(out.bytes().data(), out.bytes().size());
+    KRV::stream_scope scope(in);
+    KRVTQxForeignTag tagBack;
+    KRVTQxForeignTag::ReadForeignTag(tagBack);
+    KRVTQxFeatureIdentifier featureBack;
+    read_feature_identifier(featureBack, KRVTQxAttribVersionController().GetVersion());
+    std::printf("  read back: foreign tag %s, feature identifier %s %s\n", tagBack == tag ? "equal" : "DIFFERENT",
+                Show(featureBack).c_str(), featureBack == feature ? "(equal)" : "(DIFFERENT)");
+
+    TagUtil::delete_tag_callbacks();
 }
 
 } // namespace
@@ -110,5 +182,7 @@ int main() {
         std::printf("  (2, 3) matches (%d, 6): %s\n", order,
                     KRVTQxOrderCountData::Match(before, after, 180) ? "yes" : "no");
     }
+
+    HostServices(inPattern);
     return 0;
 }

@@ -2,21 +2,12 @@
 
 #include "name/ProgenitorData.h"
 #include "name/ProgenitorRules.h"
+#include "tests/name/ProgenitorCaseTables.h"
 
 using namespace KRVTQxProgenitorRules;
 
-namespace {
-NameSet Names(std::initializer_list<std::uint32_t> cookies) {
-    NameSet s;
-    for (std::uint32_t c : cookies) s.insert(KRVTQxEmbeddedName(c));
-    return s;
-}
-KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
-}
-} // namespace
+using ProgenitorCases::Names;
+using ProgenitorCases::Tag;
 
 TEST(ProgenitorRules, NullFirstPrefix) {
     EXPECT_EQ(NullFirst(false, true), KRVTQxMergeSelector::eSelectThis);

@@ -12,23 +12,15 @@
 #include "name/EmbeddedName.h"
 #include "name/GenTag.h"
 #include "name/MergeSelector.h"
+#include "tests/name/ProgenitorCaseTables.h"
 
 namespace progenitor_test {
 
+using ProgenitorCases::Names;
+using ProgenitorCases::Tag;
+
 constexpr KRVTQxMergeSelector::ESelection kThis = KRVTQxMergeSelector::eSelectThis;
 constexpr KRVTQxMergeSelector::ESelection kOther = KRVTQxMergeSelector::eSelectOther;
-
-inline std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> Names(std::initializer_list<std::uint32_t> cookies) {
-    std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> s;
-    for (std::uint32_t c : cookies) s.insert(KRVTQxEmbeddedName(c));
-    return s;
-}
-
-inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
-}
 
 // Asks Select from both sides of a pair.
 template <class Id>

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "name/EmbeddedName.h"
+#include "name/FeatureId.h"
+#include "name/GUID.h"
+#include "name/GenTag.h"
+#include "name/HoleTag.h"
+
+// The save-stream forms of the name value types, shared by every attribute's save and
+// restore: plain stream integers on the kernel's current stream, unsigned words as the
+// signed integer with the same bits, no framing. Readers throw the kernel's error on a
+// broken stream and leave their target unchanged then.
+
+void write_embedded_name(const KRVTQxEmbeddedName& name);
+void read_embedded_name(KRVTQxEmbeddedName& name);
+
+// Profile number, path number, flags.
+void write_gen_tag(const KRVTQxGenTag& tag);
+void read_gen_tag(KRVTQxGenTag& tag);
+
+// The words w0 .. w3.
+void write_guid(const KRVTQxGUID& guid);
+void read_guid(KRVTQxGUID& guid);
+
+// The centre-point number, then the 16-bit hole-entity code.
+void write_hole_tag(const KRVTQxHoleTag& tag);
+void read_hole_tag(KRVTQxHoleTag& tag);
+
+// The element count, then (node id, array element id) per element in order. Records of
+// attribute-format versions below 7 have one more integer before the count. The reader
+// appends to `id`; it rejects a negative count and one the rest of the stream cannot
+// hold.
+void write_feature_identifier(const KRVTQxFeatureIdentifier& id);
+void read_feature_identifier(KRVTQxFeatureIdentifier& id, int version);
+
+// The name record of attribute-format versions before 18: an extended GUID, the name
+// cookie and one more integer. Reading the GUID needs the application's service unless
+// its GUID-saving setting is curtailed (then the GUID is four integers); with no service
+// installed the record cannot be read and the restore fails.
+void read_legacy_name_record(KRVTQxEmbeddedName& name);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <type_traits>
+
+#include "name/TagCallbacksBase.h"
+
+// What a forwarder of TagUtil returns when it does not call the service: false, null,
+// zero, the origin, empty containers and names, and the unbounded interval of
+// tolerance 1e-12.
+template <class R>
+R TQxNoServiceResult() {
+    if constexpr (std::is_same_v<R, PdGeInterval>) {
+        return PdGeInterval(1e-12);
+    } else if constexpr (!std::is_void_v<R>) {
+        return R();
+    }
+}
+
+// The library's only way to the application's service. set_tag_callbacks installs the
+// application's object (the library never deletes it except in delete_tag_callbacks);
+// every other member forwards to it by the rule of TQX_TAG_SERVICE_OPERATIONS.
+class TagUtil {
+public:
+    // Stores the pointer (null uninstalls) and returns true; the object installed before
+    // is neither deleted nor told.
+    static bool set_tag_callbacks(TagCallbacksBase* service);
+    static TagCallbacksBase* get_tag_callbacks();
+    // Deletes the installed object, if any, and uninstalls it.
+    static void delete_tag_callbacks();
+
+#define TQX_FORWARDER(Result, Name, Params, ...) static Result Name Params;
+#define TQX_FORWARDER_KEYED(Result, Name, Attrib, attrib) \
+    static Result Name(KRVTQxQuickLookupIndex key, Attrib* attrib);
+#define TQX_NO_FORWARDER(...)
+    TQX_TAG_SERVICE_OPERATIONS(TQX_FORWARDER, TQX_FORWARDER, TQX_FORWARDER_KEYED, TQX_NO_FORWARDER, TQX_NO_FORWARDER,
+                               TQX_NO_FORWARDER)
+#undef TQX_FORWARDER
+#undef TQX_FORWARDER_KEYED
+#undef TQX_NO_FORWARDER
+
+    // TagUtil's own operations (defined with the attribute classes they read).
+    //
+    // Quick-lookup wrappers: the key is the tag's identifier, its extra datum and the
+    // nil GUID; a tag with an empty identifier never reaches the service.
+    static bool AddToQuickLookUpTable(TQxNameTagAttrib* tag);
+    static bool RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag);
+    static void GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key);
+
+    // Loses the entity inside its partition and the kernel's API bracket; a kernel error
+    // is raised again after the bracket. Null does nothing.
+    static void LoseEntity(ENTITY* entity);
+
+    // Finders: the first (or next) attribute of the tag or name-tag level.
+    static TQxTagAttrib* GetTagAttrib(const ENTITY* entity);
+    static TQxNameTagAttrib* GetNameTagAttrib(const ENTITY* entity);
+    static TQxTagAttrib* GetNextTagAttrib(const ATTRIB* attrib);
+    static TQxNameTagAttrib* GetNextNameTagAttrib(const ATTRIB* attrib);
+
+    // Type tests; false for null.
+    static bool entity_is_face(const ENTITY* entity);
+    static bool entity_is_edge(const ENTITY* entity);
+    static bool entity_is_coedge(const ENTITY* entity);
+    static bool entity_is_vertex(const ENTITY* entity);
+    static bool IsNameTagAttrib(const ENTITY* entity);
+
+    // Topology; null (or false) for null.
+    static VERTEX* get_start_vertex(EDGE* edge);
+    static VERTEX* get_end_vertex(EDGE* edge);
+    static VERTEX* get_start_vertex(COEDGE* coedge);
+    static VERTEX* get_end_vertex(COEDGE* coedge);
+    static COEDGE* get_coedge(EDGE* edge);
+    static FACE* get_face(COEDGE* coedge);
+    static COEDGE* get_partner_coedge(COEDGE* coedge);
+    static bool is_ReverseCoedge(COEDGE* coedge);
+    static double get_resabs();
+};
