@@ -12,7 +12,7 @@
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 #include "testkit/RecordingHost.h"
-#include "tests/attributes/TestNameTags.h"
+#include "testkit/TestNameTags.h"
 
 namespace {
 
@@ -89,13 +89,13 @@ TEST_F(NameTag, NewNamesEnterTheTableUnlessTheGuardIsSet) {
     EXPECT_FALSE(QuickLookupRegistrationGuard::IsSet());
     (void)unnamed;
     (void)guarded;
-    EXPECT_EQ(host->TableDifference({{KRVTQxQuickLookupIndex(Id({7}), -1), named}}), "");
+    EXPECT_EQ(host->TableDifference({{KRVTQxQuickLookupIndex(Id({7}), 1), named}}), "");
 }
 
 TEST_F(NameTag, SetFeatureIdentifierReKeysTheTable) {
     auto* tag = new TestSameKindTag(faces[0], Id({7}), 1);
     tag->SetFeatureIdentifier(Id({9, 3}));
-    EXPECT_EQ(host->TableDifference({{KRVTQxQuickLookupIndex(Id({9, 3}), -1), tag}}), "");
+    EXPECT_EQ(host->TableDifference({{KRVTQxQuickLookupIndex(Id({9, 3}), 1), tag}}), "");
     EXPECT_TRUE(tag->GetFeatureIdentifier() == Id({9, 3}));
 }
 
@@ -220,17 +220,21 @@ TEST_F(NameTag, EdgeMergeDecisionTable) {
         {"no name on other, owner stays", false, false, 1, 0, false, false, "lost", "-"},
         {"no name on other, move on unmatched", false, false, 1, 0, false, true, "X", "-"},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        ENTITY* o = edges[2 * i];
-        ENTITY* x = edges[2 * i + 1];
+    for (const Case& c : cases) {
+        BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+        const std::vector<ENTITY*> blockEdges = Entities(block, EDGE_TYPE);
+        ENTITY* o = blockEdges[0];
+        ENTITY* x = blockEdges[1];
         host->SetAnswer("MoveNameOnUnmatchedMerge", c.moveOnUnmatched);
         auto* self = new TestSameKindTag(o, Id({1}), c.thisWord);
         TestSameKindTag* other =
             c.otherHasName ? new TestSameKindTag(x, c.sameIdentifier ? Id({1}) : Id({2}), c.otherWord) : nullptr;
         self->merge_owner(x, c.ownerDeleted);
         EXPECT_EQ(Place(self, o, x), c.wantThis) << c.what;
-        if (other != nullptr) EXPECT_EQ(Place(other, o, x), c.wantOther) << c.what;
+        if (other != nullptr) {
+            EXPECT_EQ(Place(other, o, x), c.wantOther) << c.what;
+        }
+        block->lose();
     }
 }
 

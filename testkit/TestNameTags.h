@@ -1,17 +1,23 @@
 #pragma once
 
-// Feature name tags for the tests: one class per copy variant, each with one payload
+// Feature name tags for tests and benchmarks: one class per copy variant, each with one payload
 // word that Select and IsEqual read.
 
 #include <cstdint>
 #include <vector>
 
 #include "attributes/NameTagAttrib.h"
+#include "name/MergeSelector.h"
 
 struct TestWordFields {
     std::uint32_t m_word = 0;
+    // The attribute-format version the leaf level saw at its last restore.
+    static inline int s_versionSeen = -1;
     void save_fields() const { write_int(static_cast<int>(m_word)); }
-    void restore_fields(int) { m_word = static_cast<std::uint32_t>(read_int()); }
+    void restore_fields(int version) {
+        s_versionSeen = version;
+        m_word = static_cast<std::uint32_t>(read_int());
+    }
 };
 
 template <class Self, TQxNameCopyVariant Copy>
@@ -24,6 +30,9 @@ public:
         this->m_word = word;
         this->RegisterNewName();
     }
+
+    // The word is the name's extra quick-lookup datum.
+    std::uint32_t QLTExtraData() const override { return this->m_word; }
 
     // The smaller word wins; equal words cannot decide.
     std::uint32_t Select(TQxNameTagAttrib* other) override {

@@ -1,4 +1,4 @@
-#include "tests/attributes/TestNameTags.h"
+#include "testkit/TestNameTags.h"
 
 void RegisterTestNameTags() {
     TestFaceOnlyTag::register_type();

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "attributes/NameTagAttrib.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Builders.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Operations.h"
+#include "platform/kernel/Queries.h"
+#include "platform/kernel/Restore.h"
+#include "testkit/ModelNames.h"
+#include "testkit/TestNameTags.h"
+
+// The main invariant of the naming attributes: whatever happens to the model, the
+// application's quick-lookup table holds exactly the live names under their current keys.
+
+namespace {
+
+KRVTQxFeatureIdentifier Id(std::uint32_t node, std::uint32_t elem = 0xFFFFFFFFu) {
+    KRVTQxFeatureIdentifier id;
+    id.push_back(KRVTQxFeatureId(node, elem));
+    return id;
+}
+
+template <class T>
+std::vector<T*> Live(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
+    ENTITY_LIST list;
+    get(root, list);
+    std::vector<T*> out;
+    list.init();
+    while (ENTITY* e = list.next()) out.push_back(static_cast<T*>(e));
+    return out;
+}
+
+class QuickLookupInvariant : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestNameTags();
+        host = new TQxRecordingHost;
+        TagUtil::set_tag_callbacks(host);
+        ASSERT_TRUE(api_create_history(stream).ok());
+        ASSERT_TRUE(api_set_default_history(stream).ok());
+        bodies.push_back(KRV::make_block({0, 0, 0}, {1, 1, 1}));
+        // The block itself is not undone.
+        api_note_state(stream);
+        api_prune_history(stream, 0);
+    }
+    void TearDown() override {
+        for (ENTITY* b : bodies) api_del_entity(b);
+        TagUtil::delete_tag_callbacks();
+        api_delete_history(stream);
+    }
+
+    std::vector<ENTITY*> LiveBodies() const { return bodies; }
+    std::string Mismatch() const { return TQxTableMismatch(*host, LiveBodies()); }
+
+    // Every name tag on the live model, nested ones included.
+    std::vector<TQxNameTagAttrib*> Names() const {
+        std::vector<TQxNameTagAttrib*> names;
+        for (const auto& [key, tag] : TQxRegisteredNames(LiveBodies())) {
+            (void)key;
+            names.push_back(static_cast<TQxNameTagAttrib*>(const_cast<void*>(tag)));
+        }
+        return names;
+    }
+
+    TQxRecordingHost* host = nullptr;
+    HISTORY_STREAM* stream = nullptr;
+    std::vector<ENTITY*> bodies;
+};
+
+} // namespace
+
+TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
+    std::mt19937 random(20261227);
+    auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    std::vector<std::pair<EDGE*, EDGE*>> splitEdges;
+    std::vector<std::pair<FACE*, FACE*>> splitFaces;
+    std::string history;
+
+    for (int step = 0; step < 400; ++step) {
+        // Operations work on the block, which lives throughout; copies come and go
+        // within one step, so no pointer outlives what it names.
+        ENTITY* body = bodies[0];
+        auto faces = Live<FACE>(body, api_get_faces);
+        auto edges = Live<EDGE>(body, api_get_edges);
+        auto vertices = Live<VERTEX>(body, api_get_vertices);
+        const int op = static_cast<int>(pick(11));
+        history += std::to_string(op) + " ";
+        switch (op) {
+        case 0: { // name an entity (sometimes a name)
+            std::vector<ENTITY*> targets(faces.begin(), faces.end());
+            targets.insert(targets.end(), edges.begin(), edges.end());
+            targets.insert(targets.end(), vertices.begin(), vertices.end());
+            ENTITY* target = targets[pick(targets.size())];
+            const auto names = Names();
+            if (!names.empty() && pick(4) == 0) target = names[pick(names.size())];
+            const auto node = static_cast<std::uint32_t>(1 + pick(5));
+            KRV::api_bracket([&] { new TestSameKindTag(target, Id(node), static_cast<std::uint32_t>(pick(3))); });
+            break;
+        }
+        case 1: { // split an edge
+            EDGE* e = edges[pick(edges.size())];
+            EDGE* piece = nullptr;
+            if (api_split_edge(e, 0.5 * (e->start_param() + e->end_param()), piece).ok()) splitEdges.emplace_back(e, piece);
+            break;
+        }
+        case 2: { // merge a split edge back
+            if (splitEdges.empty()) break;
+            const auto [e, piece] = splitEdges[pick(splitEdges.size())];
+            if (!e->is_lost() && !piece->is_lost()) api_merge_edges(e, piece);
+            break;
+        }
+        case 3: { // split a face along a diagonal
+            FACE* f = faces[pick(faces.size())];
+            auto fv = Live<VERTEX>(f, api_get_vertices);
+            if (fv.size() != 4) break;
+            FACE* piece = nullptr;
+            EDGE* cut = nullptr;
+            if (api_split_face(f, fv[0], fv[2], piece, cut).ok()) splitFaces.emplace_back(f, piece);
+            break;
+        }
+        case 4: { // merge a split face back
+            if (splitFaces.empty()) break;
+            const auto [f, piece] = splitFaces[pick(splitFaces.size())];
+            if (!f->is_lost() && !piece->is_lost()) api_merge_faces(f, piece);
+            break;
+        }
+        case 5: { // model copy: the copy's names join the table, and leave it with the copy
+            KRV::api_bracket([&] {
+                BODY* copy = nullptr;
+                if (!api_copy_body(static_cast<BODY*>(body), copy).ok()) return;
+                EXPECT_EQ(TQxTableMismatch(*host, {body, copy}), "") << "with a copy, step " << step;
+                api_del_entity(copy);
+            });
+            break;
+        }
+        case 6: { // copy notification between two edges
+            EDGE* from = edges[pick(edges.size())];
+            EDGE* to = edges[pick(edges.size())];
+            KRV::api_bracket([&] { copy_attrib(from, to); });
+            break;
+        }
+        case 7: { // lose a name
+            const auto names = Names();
+            if (!names.empty()) TagUtil::LoseEntity(names[pick(names.size())]);
+            break;
+        }
+        case 8: { // change a name's feature
+            const auto names = Names();
+            if (names.empty()) break;
+            TQxNameTagAttrib* tag = names[pick(names.size())];
+            KRV::api_bracket([&] { tag->SetFeatureIdentifier(Id(static_cast<std::uint32_t>(1 + pick(5)), 2)); });
+            break;
+        }
+        case 9: // undo
+            api_note_state(stream);
+            api_undo(1 + static_cast<int>(pick(2)), stream);
+            break;
+        case 10: // redo
+            api_note_state(stream);
+            api_redo(1, stream);
+            break;
+        }
+        ASSERT_EQ(Mismatch(), "") << "after step " << step << ", operations " << history;
+    }
+
+    // Save the whole model and restore it into the history: the restored names join.
+    std::vector<unsigned char> bytes;
+    ENTITY_LIST all;
+    for (ENTITY* b : LiveBodies()) all.add(b);
+    ASSERT_TRUE(api_save_entity_list(all, bytes).ok());
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), restored, stream).ok());
+    restored.init();
+    while (ENTITY* e = restored.next()) bodies.push_back(e);
+    EXPECT_EQ(Mismatch(), "");
+}
+
+TEST_F(QuickLookupInvariant, RestoreWithoutAHistoryRegistersNothing) {
+    ENTITY* body = bodies[0];
+    KRV::api_bracket([&] { new TestSameKindTag(Live<FACE>(body, api_get_faces)[0], Id(3), 1); });
+    std::vector<unsigned char> bytes;
+    ENTITY_LIST list;
+    list.add(body);
+    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
+    const std::size_t before = host->Table().size();
+    set_logging(0);
+    ENTITY_LIST restored;
+    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), restored, nullptr).ok());
+    set_logging(1);
+    EXPECT_EQ(host->Table().size(), before);
+    restored.init();
+    while (ENTITY* e = restored.next()) e->lose();
+}
+
+TEST_F(QuickLookupInvariant, UndoOfADatumChangeReKeysTheTable) {
+    // A class whose datum is its payload: the same identifier under another datum is
+    // another key, and undo must put the name back under the old one.
+    ENTITY* face = Live<FACE>(bodies[0], api_get_faces)[0];
+    TestSameKindTag* tag = nullptr;
+    KRV::api_bracket([&] { tag = new TestSameKindTag(face, Id(4), 1); });
+    api_note_state(stream);
+    KRV::api_bracket([&] {
+        tag->backup();
+        TagUtil::RemoveFromQuickLookUpTable(tag);
+        tag->m_word = 2;
+        TagUtil::AddToQuickLookUpTable(tag);
+    });
+    EXPECT_EQ(Mismatch(), "");
+    api_note_state(stream);
+    api_undo(1, stream);
+    EXPECT_EQ(tag->m_word, 1u);
+    EXPECT_EQ(Mismatch(), "");
+    api_redo(1, stream);
+    EXPECT_EQ(tag->m_word, 2u);
+    EXPECT_EQ(Mismatch(), "");
+}
+
+TEST_F(QuickLookupInvariant, RollCallbackDisabledLeavesTheTableAlone) {
+    ENTITY* face = Live<FACE>(bodies[0], api_get_faces)[0];
+    api_note_state(stream);
+    KRV::api_bracket([&] { new TestSameKindTag(face, Id(4), 1); });
+    api_note_state(stream);
+    host->SetRollCallbackDisabled(true);
+    api_undo(1, stream);
+    EXPECT_EQ(host->Table().size(), 1u);  // the name left the model, its key stayed
+    api_redo(1, stream);
+    host->SetRollCallbackDisabled(false);
+    EXPECT_EQ(Mismatch(), "");
+}
