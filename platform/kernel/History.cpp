@@ -161,19 +161,14 @@ void exchange(BULLETIN* r) {
     EntityInternals::exchange_links(e, r->links, b);
 }
 
-void roll(const std::vector<BULLETIN_BOARD*>& boards, bool undo) {
+// Rolls one board's records in three passes, so that every notification sees a whole
+// model: within a board each entity has one record.
+void roll_board(const BULLETIN_BOARD* board, bool undo) {
     std::vector<BULLETIN*> seq;
-    std::size_t total = 0;
-    for (const BULLETIN_BOARD* b : boards) total += b->live;
-    seq.reserve(total);
-    auto take = [&](const BULLETIN_BOARD* b) {
-        if (undo) std::copy_if(b->records.rbegin(), b->records.rend(), std::back_inserter(seq), [](BULLETIN* r) { return r; });
-        else std::copy_if(b->records.begin(), b->records.end(), std::back_inserter(seq), [](BULLETIN* r) { return r; });
-    };
-    if (undo) std::for_each(boards.rbegin(), boards.rend(), take);
-    else std::for_each(boards.begin(), boards.end(), take);
+    seq.reserve(board->live);
+    if (undo) std::copy_if(board->records.rbegin(), board->records.rend(), std::back_inserter(seq), [](BULLETIN* r) { return r; });
+    else std::copy_if(board->records.begin(), board->records.end(), std::back_inserter(seq), [](BULLETIN* r) { return r; });
 
-    quiet_scope quiet;
     for (BULLETIN* r : seq) {
         ENTITY* e = r->entity;
         if (e == nullptr) continue;
@@ -195,6 +190,17 @@ void roll(const std::vector<BULLETIN_BOARD*>& boards, bool undo) {
             e->roll_notify(3, r->backup);
         }
     }
+}
+
+// Board by board, newest first on undo: an entity with records in several boards
+// (created in one, changed in a later one) is told about each state in turn, each
+// notification seeing the state that its own record starts from.
+void roll(const std::vector<BULLETIN_BOARD*>& boards, bool undo) {
+    quiet_scope quiet;
+    if (undo)
+        for (auto b = boards.rbegin(); b != boards.rend(); ++b) roll_board(*b, undo);
+    else
+        for (const BULLETIN_BOARD* b : boards) roll_board(b, undo);
 }
 
 // A successful inner bracket's records join its parent's board. Where the parent already

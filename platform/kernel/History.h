@@ -29,8 +29,10 @@ struct history_core;
 // a redo branch given up), and one created and lost in the same board is freed at once.
 //
 // Rolling (api_undo, api_redo, and a failed bracket rolling back its own board) takes the
-// records of the boards rolled, newest first on undo and oldest first on redo, in three
-// passes, so that every notification sees a whole model:
+// boards rolled one at a time, newest first on undo and oldest first on redo, so that an
+// entity recorded in several boards is told about each of its states in turn; each
+// board's records (newest first on undo) go in three passes, so that every notification
+// sees a whole model:
 //   1. an entity leaving (type 1) gets roll_notify(1, backup-or-null) with its owner,
 //      chain place and history still in place, then delist(); a change (type 2) gets
 //      roll_notify(2, backup) while the live object still holds the current state;
