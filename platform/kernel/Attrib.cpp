@@ -30,10 +30,13 @@ ATTRIB& ATTRIB::operator=(const ATTRIB& other) {
 }
 
 ATTRIB::~ATTRIB() {
-    if (m_attached) unlink();
+    if (m_attached) unlink(false);
 }
 
 void ATTRIB::link(ENTITY* owner) {
+    owner->backup();
+    if (owner->m_attrib != nullptr) owner->m_attrib->backup();
+    backup();
     m_owner = owner;
     m_previous = nullptr;
     m_next = owner->m_attrib;
@@ -42,8 +45,13 @@ void ATTRIB::link(ENTITY* owner) {
     m_attached = true;
 }
 
-void ATTRIB::unlink() {
+void ATTRIB::unlink(bool record) {
     if (!m_attached) return;
+    if (record) {
+        backup();
+        (m_previous != nullptr ? static_cast<ENTITY*>(m_previous) : m_owner)->backup();
+        if (m_next != nullptr) m_next->backup();
+    }
     if (m_previous != nullptr) m_previous->m_next = m_next;
     else m_owner->m_attrib = m_next;
     if (m_next != nullptr) m_next->m_previous = m_previous;
@@ -137,6 +145,13 @@ void ATTRIB_TAG::set_origin(ENTITY* origin) {
 void ATTRIB_TAG::set_state(int state) {
     backup();
     m_state = state;
+}
+
+void ATTRIB_TAG::roll_assign(const ENTITY& from) {
+    ATTRIB_SYS::roll_assign(from);
+    const auto& f = static_cast<const ATTRIB_TAG&>(from);
+    m_origin = f.m_origin;
+    m_state = f.m_state;
 }
 
 KRV_COPY_DEF(ATTRIB_TAG)

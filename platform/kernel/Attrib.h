@@ -67,8 +67,10 @@ protected:
 private:
     friend class ENTITY;
     friend struct EntityInternals;
-    void link(ENTITY* owner); // at the head, no undo record
-    void unlink();
+    // At the head of the owner's chain; both record the entities they change for undo
+    // (unlink without records serves destructors).
+    void link(ENTITY* owner);
+    void unlink(bool record = true);
 
     ENTITY* m_owner = nullptr;
     ATTRIB* m_next = nullptr;
@@ -104,6 +106,7 @@ public:
     void set_state(int state);
 
     bool savable() const override { return false; }
+    void roll_assign(const ENTITY& from) override;
     KRV_COPY_DECL
     void save_common(ENTITY_LIST& list) const override;
 

@@ -1,6 +1,8 @@
 #include "platform/kernel/Entity.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityInternals.h"
@@ -11,9 +13,10 @@
 
 namespace {
 
-// Entities lost while a lose() is running are freed when the outermost one ends, so that
-// no lose override ever runs on freed memory of an entity it is still walking.
-int g_loseDepth = 0;
+// Entities lost while a lose() (or another walk over entities) is running are freed when
+// the outermost one ends, so that no lose override ever runs on freed memory of an entity
+// it is still walking.
+int g_deferDepth = 0;
 std::vector<ENTITY*>& to_free() {
     static std::vector<ENTITY*>* v = new std::vector<ENTITY*>;
     return *v;
@@ -26,19 +29,22 @@ std::vector<ENTITY*>& new_attached() {
 
 std::vector<ENTITY*>* g_births = nullptr;
 
-struct LoseScope {
-    LoseScope() { ++g_loseDepth; }
-    ~LoseScope() {
-        if (--g_loseDepth != 0) return;
-        std::vector<ENTITY*>& v = to_free();
-        // Freeing may lose nothing more (destructors do not lose), but take the batch first.
-        std::vector<ENTITY*> batch;
-        batch.swap(v);
-        for (ENTITY* e : batch) delete e;
-    }
-};
-
 } // namespace
+
+EntityInternals::defer_frees::defer_frees() { ++g_deferDepth; }
+
+EntityInternals::defer_frees::~defer_frees() {
+    if (--g_deferDepth != 0) return;
+    // A destructor may free more (a held copy) but lose nothing; take the batch first.
+    std::vector<ENTITY*> batch;
+    batch.swap(to_free());
+    for (ENTITY* e : batch) delete e;
+}
+
+void EntityInternals::free_entity(ENTITY* e) {
+    if (g_deferDepth > 0) to_free().push_back(e);
+    else delete e;
+}
 
 // ---- construction
 
@@ -55,6 +61,7 @@ ENTITY::ENTITY(const ENTITY&) : ENTITY() {}
 ENTITY::~ENTITY() {
     if (m_newSlot >= 0) new_attached()[static_cast<std::size_t>(m_newSlot)] = nullptr;
     if (m_restoreSlot >= 0 && g_births != nullptr) (*g_births)[static_cast<std::size_t>(m_restoreSlot)] = nullptr;
+    KRV_history::note_destroyed(this);
     // A detached attribute being deleted takes the attributes it owns with it.
     while (m_attrib != nullptr) delete m_attrib;
 }
@@ -86,7 +93,10 @@ void ENTITY::lose_attribs() {
 
 void ENTITY::lose() {
     if (m_lost) return;
-    LoseScope scope;
+    EntityInternals::defer_frees scope;
+    // The record of the state the entity leaves the model with (overrides that changed
+    // structures before calling here were recorded by those changes).
+    backup();
     lose_attribs();
     delist();
     m_lost = true;
@@ -94,6 +104,9 @@ void ENTITY::lose() {
     unhook();
     if (!kept) to_free().push_back(this);
 }
+
+HISTORY_STREAM* ENTITY::history() const { return KRV_history::live_stream(m_history); }
+void ENTITY::clear_rollback() { KRV_history::note_forgotten(this); }
 
 void ENTITY::unhook() {}
 
@@ -158,7 +171,7 @@ void ENTITY::copy_scan(ENTITY_LIST& list, SCAN_TYPE reason, bool) const {
 void ENTITY::fix_pointers(const ENTITY_ARRAY& array, SCAN_TYPE reason) { fix_common(array, reason); }
 void ENTITY::fix_common(const ENTITY_ARRAY&, SCAN_TYPE) {}
 void ENTITY::fixup_copy(ENTITY* copy) const {
-    if (copy != nullptr) copy->m_history = m_history;
+    if (copy != nullptr) KRV_history::note_copied(this, copy);
 }
 
 // ---- the rest of the protocol
@@ -172,6 +185,7 @@ void ENTITY::debug_ent(FILE* fp) const {
 bool ENTITY::bulletin_no_change_vf(const ENTITY*) const { return false; }
 void ENTITY::roll_notify(int, ENTITY*) {}
 void ENTITY::roll_exchange_external_data(ENTITY*) {}
+void ENTITY::roll_assign(const ENTITY&) {}
 
 // ---- encoded pointers
 
@@ -198,6 +212,7 @@ void krv_bad_pointer_class(const ENTITY* found) {
 // ---- kernel bookkeeping
 
 void EntityInternals::begin_births(std::vector<ENTITY*>* births) { g_births = births; }
+bool EntityInternals::restoring() { return g_births != nullptr; }
 
 void EntityInternals::end_births() {
     if (g_births != nullptr)
@@ -216,6 +231,47 @@ void EntityInternals::forget_links(ENTITY* entity) {
 }
 
 void EntityInternals::link(ATTRIB* attrib, ENTITY* owner) { attrib->link(owner); }
+
+namespace {
+
+// The attribute part of an entity; not a dynamic_cast, which across shared libraries
+// compares type names on every call of the undo layer's hottest paths.
+template <class E> auto as_attrib(E* e) {
+    using A = std::conditional_t<std::is_const_v<E>, const ATTRIB, ATTRIB>;
+    return e->identity(1) == ATTRIB_TYPE ? static_cast<A*>(e) : nullptr;
+}
+
+} // namespace
+
+kernel_links EntityInternals::links(const ENTITY* e) {
+    kernel_links k;
+    k.attrib = e->m_attrib;
+    k.lost = e->m_lost;
+    if (const ATTRIB* a = as_attrib(e)) {
+        k.owner = a->m_owner;
+        k.next = a->m_next;
+        k.previous = a->m_previous;
+        k.attached = a->m_attached;
+    }
+    return k;
+}
+
+void EntityInternals::exchange_links(ENTITY* e, kernel_links& k, ENTITY* copy) {
+    std::swap(e->m_attrib, k.attrib);
+    std::swap(e->m_lost, k.lost);
+    ATTRIB* a = as_attrib(e);
+    if (a == nullptr) return;
+    std::swap(a->m_owner, k.owner);
+    std::swap(a->m_next, k.next);
+    std::swap(a->m_previous, k.previous);
+    std::swap(a->m_attached, k.attached);
+    if (copy != nullptr) {
+        auto* c = static_cast<ATTRIB*>(copy);
+        c->m_owner = k.owner;
+        c->m_next = k.next;
+        c->m_previous = k.previous;
+    }
+}
 
 // Queued by the attribute constructors; see KRV::enlist_new_entities.
 void krv_queue_new_attached(ENTITY* e) {

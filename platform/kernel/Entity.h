@@ -11,8 +11,8 @@ class ENTITY;
 class ATTRIB;
 class ENTITY_LIST;
 class ENTITY_Visitor;
-class HISTORY_STREAM; // the undo layer's
-class BULLETIN;       // the undo layer's change record
+class HISTORY_STREAM; // the undo layer's (History.h)
+class BULLETIN;       // the undo layer's record of one entity in one bulletin board
 class pointer_map;    // the model copy's
 
 namespace KRV {
@@ -117,14 +117,15 @@ public:
 
 // The base of every kernel object: topology, geometry and attributes.
 //
-// Life: an entity is made with new (on the kernel heap) and ends with lose(), which loses
-// its attributes (head first, each still attached while its own lose runs), delists it,
-// tells the undo layer, takes it out of the structures that point at it, and frees it
-// unless a history keeps it. lose() overrides do their own work and call their base's
+// Life: an entity is made with new (on the kernel heap) and ends with lose(), which records
+// it for undo, loses its attributes (head first, each still attached while its own lose
+// runs), delists it, tells the undo layer, takes it out of the structures that point at
+// it, and frees it unless a history keeps it. lose() overrides do their own work and call their base's
 // lose() last. Only detached attributes (no owner) may be deleted directly; deleting one
 // deletes the attributes it owns.
 //
-// Undo: every change of an entity's data after construction is preceded by backup().
+// Undo: every change of an entity's data after construction is preceded by backup() (see
+// History.h for what is recorded and how a roll exchanges states).
 class ENTITY : public KRV::KRV_heap {
 public:
     ENTITY();
@@ -147,8 +148,14 @@ public:
 
     virtual void lose();
     bool is_lost() const { return m_lost; }
-    // Records the entity for undo before a change (a no-op until the undo layer is there).
+    // Records the entity for undo before a change: the first call in the open bulletin
+    // board keeps a backup made by make_copy; later calls in that board, calls for an
+    // entity created in it, and calls for an entity in no history do nothing.
     void backup();
+    // True for the copies the undo layer makes (backups and the temporaries of a roll) and
+    // for every entity constructed while it makes one: such objects are never recorded,
+    // enlisted or registered anywhere, and answer the live entity's history.
+    bool is_backup_copy() const { return m_backupCopy; }
 
     // Instance lists: the kernel calls enlist when the entity joins the model (attached
     // attributes when the bracket closes, restored entities after their pointers are fixed)
@@ -190,17 +197,27 @@ public:
     // Asked when an API bracket closes: true when the change recorded against `before`
     // changed nothing, so that the record can be dropped.
     virtual bool bulletin_no_change_vf(const ENTITY* before) const;
-    // Undo and redo: type 1 the entity leaves the model, 3 it comes back, 2 its state is
-    // exchanged with `other`.
+    // Undo and redo (History.h gives the sequence): type 1 the entity leaves the model, 3 it
+    // comes back, 2 its state is about to be exchanged with `other` (its backup).
     virtual void roll_notify(int type, ENTITY* other);
     virtual void roll_exchange_external_data(ENTITY* other);
+    // The exchange of a roll: assigns this class's data, every level of it, from `from`,
+    // an object of the same class (a backup or a roll's temporary), through the fields' own
+    // assignments. The attribute chain (the entity's own chain head, an attribute's owner
+    // and neighbours) and the lost state are the kernel's: the undo layer exchanges them
+    // itself. Topology links and use counts are class data. Each class assigns its own
+    // fields after calling its base's.
+    virtual void roll_assign(const ENTITY& from);
 
-    // Hooks kept for the undo layer: the history stream the entity is recorded in (null: none)
-    // and its current change record.
-    HISTORY_STREAM* history() const { return m_history; }
-    void set_history(HISTORY_STREAM* stream) { m_history = stream; }
+    // The history stream the entity (live, being lost, or a backup copy) is recorded in;
+    // null for none or a deleted stream.
+    HISTORY_STREAM* history() const;
+    // The entity's newest record in its history (null: none).
     BULLETIN* rollback() const { return m_rollback; }
-    void set_rollback(BULLETIN* record) { m_rollback = record; }
+    // Takes the entity out of every record that names it, so that it can be deleted
+    // directly (an owner-less copy); rolls then pass its records by. Deleting an entity
+    // does this itself.
+    void clear_rollback();
 
 protected:
     // The kernel entity's copy: nothing of its own. Classes hide it with a non-virtual
@@ -224,6 +241,7 @@ private:
     int m_newSlot = -1;     // place in the queue of attributes waiting for enlist
     int m_restoreSlot = -1; // place among the entities made by a running restore
     bool m_lost = false;
+    bool m_backupCopy = false;
 };
 
 // The top-level owner: owner() followed to the end (the entity itself when it has none).

@@ -23,6 +23,11 @@ void ATTRIB_GENERIC::save_common(ENTITY_LIST& list) const {
 ATTRIB_GEN_NAME::ATTRIB_GEN_NAME(ENTITY* owner, const char* name)
     : ATTRIB_GENERIC(owner), m_name(name != nullptr ? name : "") {}
 
+void ATTRIB_GEN_NAME::roll_assign(const ENTITY& from) {
+    ATTRIB_GENERIC::roll_assign(from);
+    m_name = static_cast<const ATTRIB_GEN_NAME&>(from).m_name;
+}
+
 void ATTRIB_GEN_NAME::save_common(ENTITY_LIST& list) const {
     write_id_level("ATTRIB_GEN_NAME", 3);
     ATTRIB_GENERIC::save_common(list);
@@ -51,6 +56,11 @@ ATTRIB_GEN_INTEGER::ATTRIB_GEN_INTEGER(ENTITY* owner, const char* name, int valu
 void ATTRIB_GEN_INTEGER::set_value(int value) {
     backup();
     m_value = value;
+}
+
+void ATTRIB_GEN_INTEGER::roll_assign(const ENTITY& from) {
+    ATTRIB_GEN_NAME::roll_assign(from);
+    m_value = static_cast<const ATTRIB_GEN_INTEGER&>(from).m_value;
 }
 
 void ATTRIB_GEN_INTEGER::save_common(ENTITY_LIST& list) const {

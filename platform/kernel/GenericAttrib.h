@@ -22,6 +22,7 @@ public:
 
     const char* name() const { return m_name.c_str(); }
 
+    void roll_assign(const ENTITY& from) override;
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
     KRV_COPY_DECL
@@ -44,6 +45,7 @@ public:
     int value() const { return m_value; }
     void set_value(int value);
 
+    void roll_assign(const ENTITY& from) override;
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
     KRV_COPY_DECL

@@ -87,6 +87,13 @@ void KRV::use_counted_entity::remove_owner(ENTITY* owner, bool countUse, bool lo
     if (countUse) remove(loseIfUnused);
 }
 
+void KRV::use_counted_entity::roll_assign(const ENTITY& from) {
+    ENTITY::roll_assign(from);
+    const auto& f = static_cast<const use_counted_entity&>(from);
+    m_uses = f.m_uses;
+    m_owners = f.m_owners;
+}
+
 bool KRV::use_counted_entity::first_time(ENTITY_LIST& done) {
     if (done.lookup(this) >= 0) return false;
     done.add(this);
@@ -203,6 +210,11 @@ void APOINT::set_coords(const KRV::position& p) {
 
 void APOINT::apply_transform(const KRV::transf& t, ENTITY_LIST& done) {
     if (first_time(done)) m_pos = m_pos * t;
+}
+
+void APOINT::roll_assign(const ENTITY& from) {
+    use_counted_entity::roll_assign(from);
+    m_pos = static_cast<const APOINT&>(from).m_pos;
 }
 
 void APOINT::save_common(ENTITY_LIST& list) const {

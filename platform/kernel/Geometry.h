@@ -192,6 +192,7 @@ public:
     void remove(bool loseIfUnused = true);
     void add_owner(ENTITY* owner, bool countUse = true);
     void remove_owner(ENTITY* owner, bool countUse = true, bool loseIfUnused = true);
+    void roll_assign(const ENTITY& from) override;
 
 protected:
     use_counted_entity() = default;
@@ -215,6 +216,7 @@ public:
     const KRV::position& coords() const { return m_pos; }
     void set_coords(const KRV::position& p);
     void apply_transform(const KRV::transf& t, ENTITY_LIST& done);
+    void roll_assign(const ENTITY& from) override;
 
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
@@ -261,6 +263,10 @@ protected:
         KRV_IDENTITY_DECL                                                                            \
         const BaseEq& equation() const override { return m_def; }                                    \
         const Eq& def() const { return m_def; }                                                      \
+        void roll_assign(const ENTITY& from) override {                                              \
+            Base::roll_assign(from);                                                                 \
+            m_def = static_cast<const Class&>(from).m_def;                                           \
+        }                                                                                            \
         void save_common(ENTITY_LIST& list) const override;                                          \
         void restore_common() override;                                                              \
         ENTITY* make_copy() const override;                                                          \

@@ -3,15 +3,16 @@
 class ENTITY;
 class HISTORY_STREAM;
 
-// The seam between the entity layer and the undo layer. The entity layer calls these at
-// the moments the undo layer must see; HistoryLink.cpp is the undo layer's to fill in
-// (without it every call does nothing and nothing is kept for undo).
+// The seam between the entity layer and the undo layer: the entity layer calls these at
+// the moments the undo layer must see (HistoryLink.cpp; the streams are in History.cpp).
 namespace KRV_history {
 
-// An entity was constructed (also copies for undo and restored entities: the undo layer
-// knows when it is making a backup or running a restore).
+// An entity was constructed. Inside a backup (or a roll's temporary) it is marked as a
+// backup copy; during a restore it waits for note_restored; otherwise, with logging on, it
+// joins the default stream with a creation record. Inside a bracket this is a kernel call
+// that a test hook may make fail (it then throws before anything is recorded).
 void note_created(ENTITY* entity);
-// The entity's data is about to change (ENTITY::backup).
+// The entity's data is about to change (ENTITY::backup); also a kernel call for the hooks.
 void note_change(ENTITY* entity);
 // The entity leaves the model: its owner, chain place and attributes' losses are done, it
 // is still hooked into its structures. True when a history keeps the object for undo, in
@@ -21,5 +22,12 @@ bool note_lost(ENTITY* entity);
 void note_restored(ENTITY* entity, HISTORY_STREAM* stream);
 // A failed restore is about to free an entity it made.
 void note_discarded(ENTITY* entity);
+// make_copy made `copy` of `source`: the copy answers the source's history.
+void note_copied(const ENTITY* source, ENTITY* copy);
+// The entity is being destroyed, or is to be taken out of its records (clear_rollback).
+void note_destroyed(ENTITY* entity);
+void note_forgotten(ENTITY* entity);
+// `stream` while it is alive, null once it was deleted.
+HISTORY_STREAM* live_stream(HISTORY_STREAM* stream);
 
 } // namespace KRV_history

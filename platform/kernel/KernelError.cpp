@@ -14,6 +14,8 @@ const char* krv_error_text(int errorNumber) {
     case KRV_ERR_STREAM_BAD_VALUE: return "save stream value out of range";
     case KRV_ERR_RESTORE_UNKNOWN_TYPE: return "unknown entity type in save stream";
     case KRV_ERR_RESTORE_BAD_RECORD: return "broken record in save stream";
+    case KRV_ERR_INTERRUPTED: return "interrupted";
+    case KRV_ERR_BASE_UNRECOVERABLE: return "unrecoverable kernel error";
     default: return "";
     }
 }

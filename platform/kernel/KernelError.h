@@ -17,6 +17,10 @@ enum krv_error_number : int {
     KRV_ERR_STREAM_BAD_VALUE = 114, // a count, length, level or pointer index out of range
     KRV_ERR_RESTORE_UNKNOWN_TYPE = 120, // a record of a type nobody registered
     KRV_ERR_RESTORE_BAD_RECORD = 121,   // a record whose structure is broken
+    KRV_ERR_INTERRUPTED = 130,          // the call was interrupted (never swallowed by a bracket)
+    // The base error module's messages: message_module::message_code(i) is this plus i.
+    KRV_ERR_BASE_MODULE = 1000,
+    KRV_ERR_BASE_UNRECOVERABLE = KRV_ERR_BASE_MODULE + 33, // always raised again after a bracket
 };
 
 // The short English text of a kernel error number ("" for numbers it does not know).

@@ -5,6 +5,7 @@
 #include "platform/kernel/KernelError.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
+#include "platform/kernel/TopologyLinks.h"
 
 namespace KRV {
 
@@ -14,145 +15,6 @@ std::vector<int>& topology_entity::pending() {
     if (m_pending == nullptr) m_pending = new std::vector<int>;
     return *m_pending;
 }
-
-// The list and ring operations of the topology classes.
-struct topo_links {
-    // Children in a singly linked list through m_next, each knowing its parent in m_up.
-    template <class P, class C> static void append(P* parent, C*& head, C* child) {
-        if (child == nullptr) sys_error(KRV_ERR_NULL_ARGUMENT, "null child entity");
-        if (child->m_up != nullptr) sys_error(KRV_ERR_BAD_ARGUMENT, std::string(child->type_name()) + " already has a parent");
-        child->m_up = parent;
-        child->m_next = nullptr;
-        C** tail = &head;
-        while (*tail != nullptr) tail = &(*tail)->m_next;
-        *tail = child;
-    }
-
-    template <class C> static void unlink(C*& head, C* child) {
-        for (C** p = &head; *p != nullptr; p = &(*p)->m_next)
-            if (*p == child) {
-                *p = child->m_next;
-                break;
-            }
-        child->m_up = nullptr;
-        child->m_next = nullptr;
-    }
-
-    // Loses each child in turn; each lose takes its child out of the list.
-    template <class C> static void lose_all(C*& head) {
-        while (C* c = head) {
-            c->lose();
-            if (head == c) break;
-        }
-    }
-
-    // ---- rings
-
-    static bool free_coedge(const COEDGE* c) { return c->m_loop == nullptr && c->m_wire == nullptr; }
-
-    static void loop_add(LOOP* loop, COEDGE* c) {
-        if (!free_coedge(c)) sys_error(KRV_ERR_BAD_ARGUMENT, "coedge already belongs to a loop or wire");
-        c->m_loop = loop;
-        if (loop->m_start == nullptr) {
-            loop->m_start = c->m_next = c->m_previous = c;
-            return;
-        }
-        COEDGE* last = loop->m_start->m_previous;
-        last->m_next = c;
-        c->m_previous = last;
-        c->m_next = loop->m_start;
-        loop->m_start->m_previous = c;
-    }
-
-    static void wire_add(WIRE* wire, COEDGE* c) {
-        if (!free_coedge(c)) sys_error(KRV_ERR_BAD_ARGUMENT, "coedge already belongs to a loop or wire");
-        c->m_wire = wire;
-        c->m_next = nullptr;
-        if (wire->m_start == nullptr) {
-            wire->m_start = c;
-            c->m_previous = nullptr;
-            return;
-        }
-        COEDGE* last = wire->m_start;
-        while (last->m_next != nullptr) last = last->m_next;
-        last->m_next = c;
-        c->m_previous = last;
-    }
-
-    static void chain_remove(COEDGE* c) {
-        COEDGE** start = c->m_loop != nullptr ? &c->m_loop->m_start : c->m_wire != nullptr ? &c->m_wire->m_start : nullptr;
-        if (start != nullptr) {
-            if (c->m_loop != nullptr && c->m_next == c) *start = nullptr;
-            else {
-                if (c->m_previous != nullptr) c->m_previous->m_next = c->m_next;
-                if (c->m_next != nullptr) c->m_next->m_previous = c->m_previous;
-                if (*start == c) *start = c->m_next;
-            }
-        }
-        c->m_loop = nullptr;
-        c->m_wire = nullptr;
-        c->m_next = c->m_previous = nullptr;
-    }
-
-    static void partner_join(EDGE* edge, COEDGE* c) {
-        c->m_edge = edge;
-        COEDGE* head = edge->m_coedge;
-        if (head == nullptr) {
-            edge->m_coedge = c;
-            c->m_partner = nullptr;
-            return;
-        }
-        if (head->m_partner == nullptr) {
-            head->m_partner = c;
-            c->m_partner = head;
-            return;
-        }
-        COEDGE* last = head;
-        while (last->m_partner != head) last = last->m_partner;
-        last->m_partner = c;
-        c->m_partner = head;
-    }
-
-    static void partner_leave(COEDGE* c) {
-        EDGE* edge = c->m_edge;
-        if (edge == nullptr) return;
-        if (c->m_partner == nullptr) {
-            if (edge->m_coedge == c) edge->m_coedge = nullptr;
-        } else {
-            COEDGE* before = c->m_partner;
-            while (before->m_partner != c) before = before->m_partner;
-            before->m_partner = c->m_partner == before ? nullptr : c->m_partner;
-            if (edge->m_coedge == c) edge->m_coedge = before;
-        }
-        c->m_partner = nullptr;
-    }
-
-    static void leave(LUMP* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_lump, c);
-    }
-    static void leave(SHELL* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_shell, c);
-    }
-    static void leave(FACE* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_face, c);
-    }
-    static void leave(LOOP* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_loop, c);
-    }
-    static void leave(WIRE* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_wire, c);
-    }
-
-    static void vertex_add(VERTEX* v, EDGE* e) {
-        if (v != nullptr && std::find(v->m_edges.begin(), v->m_edges.end(), e) == v->m_edges.end()) v->m_edges.push_back(e);
-    }
-
-    static void vertex_remove(VERTEX* v, EDGE* e) {
-        if (v == nullptr) return;
-        v->m_edges.erase(std::remove(v->m_edges.begin(), v->m_edges.end(), e), v->m_edges.end());
-        if (v->m_edges.empty() && !v->is_lost()) v->lose();
-    }
-};
 
 } // namespace KRV
 
@@ -274,6 +136,7 @@ template <class T> T* finish_copy(const T* from, T* copy) {
         fields(op);                                                                                  \
     }                                                                                                \
     ENTITY* Class::make_copy() const { return finish_copy(this, new Class(*this)); }                 \
+    void Class::roll_assign(const ENTITY& from) { *this = static_cast<const Class&>(from); }         \
     ENTITY* Class::copy_data(ENTITY_LIST& list, pointer_map*, unsigned, SCAN_TYPE) const {           \
         Class* copy = new Class;                                                                     \
         CopyOp<Class> op{this, copy, list, copy->pending()};                                         \

@@ -31,6 +31,9 @@ public:
 protected:
     topology_entity() = default;
     topology_entity(const topology_entity&) : ENTITY() {}
+    // Copies and roll exchanges take the fields of the derived class, never what a restore
+    // or copy has pending.
+    topology_entity& operator=(const topology_entity&) { return *this; }
     // Child indices read by restore_common or copy_common, consumed by fix_common.
     std::vector<int>& pending();
     std::vector<int>* m_pending = nullptr;
@@ -48,6 +51,7 @@ protected:
     void save_common(ENTITY_LIST& list) const override;                                             \
     void restore_common() override;                                                                 \
     ENTITY* make_copy() const override;                                                             \
+    void roll_assign(const ENTITY& from) override;                                                  \
     ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,             \
                       SCAN_TYPE reason = SCAN_COPY) const override;                                 \
     void copy_scan(ENTITY_LIST& list, SCAN_TYPE reason = SCAN_COPY, bool dpcpy_skip = false) const override; \

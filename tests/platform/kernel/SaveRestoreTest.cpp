@@ -76,15 +76,7 @@ TEST_F(KernelTest, ABlockWithAttributesRoundTripsExactly) {
 }
 
 TEST_F(KernelTest, SharedGeometryIsRestoredOnceWithItsUseCount) {
-    auto* line = new STRAIGHT(straight({0, 0, 0}, {1, 0, 0}));
-    VERTEX* a = KRV::make_vertex({0, 0, 0});
-    VERTEX* b = KRV::make_vertex({1, 0, 0});
-    VERTEX* c = KRV::make_vertex({2, 0, 0});
-    auto* wire = new WIRE;
-    wire->add_coedge(new COEDGE(new EDGE(a, b, line, 0, 1), FORWARD));
-    wire->add_coedge(new COEDGE(new EDGE(b, c, line, 1, 2), FORWARD));
-    auto* body = new BODY;
-    body->add_wire(wire);
+    BODY* body = wire_along(new STRAIGHT(straight({0, 0, 0}, {1, 0, 0})), {0, 1, 2});
 
     BODY* back = restore_body(save(body));
     ASSERT_NE(back, nullptr);

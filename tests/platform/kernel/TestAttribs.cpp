@@ -1,5 +1,7 @@
 #include "tests/platform/kernel/TestAttribs.h"
 
+#include "platform/kernel/Builders.h"
+
 int g_testMasterType = 0, g_testTagType = 0, g_testLeafType = 0;
 restore_def* TestMaster_subclasses = nullptr;
 restore_def* TestTag_subclasses = nullptr;
@@ -47,4 +49,17 @@ void TestLeaf::save_common(ENTITY_LIST& list) const {
 void TestLeaf::lose() {
     g_loses.push_back({this, owner()});
     TestTag::lose();
+}
+
+BODY* wire_along(STRAIGHT* line, const std::vector<double>& params) {
+    auto* wire = new WIRE;
+    VERTEX* at = KRV::make_vertex(line->def().eval_position(params.front()));
+    for (std::size_t i = 1; i < params.size(); ++i) {
+        VERTEX* next = KRV::make_vertex(line->def().eval_position(params[i]));
+        wire->add_coedge(new COEDGE(new EDGE(at, next, line, params[i - 1], params[i]), FORWARD));
+        at = next;
+    }
+    auto* body = new BODY;
+    body->add_wire(wire);
+    return body;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/Topology.h"
+#include "platform/kernel/History.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
@@ -21,6 +23,14 @@ public:
     TestMaster(ENTITY* owner, int value) : ATTRIB(owner), m_value(value) {}
     KRV_IDENTITY_DECL
     int value() const { return m_value; }
+    void set_value(int value) {
+        backup();
+        m_value = value;
+    }
+    void roll_assign(const ENTITY& from) override {
+        ATTRIB::roll_assign(from);
+        m_value = static_cast<const TestMaster&>(from).m_value;
+    }
     void save_common(ENTITY_LIST& list) const override;
     void restore_common() override;
     KRV_COPY_DECL
@@ -66,13 +76,22 @@ public:
     bool savable() const override { return false; }
 };
 
-// Blocks allocated by a test must all be freed by its end.
+// A wire body of straight edges along `line` (on the x axis) between consecutive
+// parameters, all sharing the curve.
+BODY* wire_along(STRAIGHT* line, const std::vector<double>& params);
+
+// Blocks allocated by a test must all be freed by its end, once the history that kept
+// lost entities and backups is gone.
 class KernelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_loses.clear();
         m_live = KRV::KRV_heap::live_blocks();
     }
-    void TearDown() override { EXPECT_EQ(KRV::KRV_heap::live_blocks(), m_live) << "kernel blocks leaked"; }
+    void TearDown() override {
+        set_logging(1);
+        EXPECT_TRUE(api_delete_history(api_get_default_history()).ok());
+        EXPECT_EQ(KRV::KRV_heap::live_blocks(), m_live) << "kernel blocks leaked";
+    }
     std::int64_t m_live = 0;
 };
