@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,8 +112,11 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
         }
         case 2: { // merge a split edge back
             if (splitEdges.empty()) break;
+            // Undo and redo can free what a pair names: use it only while both are in
+            // the model (the kernel refuses a pair that no longer fits).
             const auto [e, piece] = splitEdges[pick(splitEdges.size())];
-            if (!e->is_lost() && !piece->is_lost()) api_merge_edges(e, piece);
+            if (std::count(edges.begin(), edges.end(), e) && std::count(edges.begin(), edges.end(), piece))
+                api_merge_edges(e, piece);
             break;
         }
         case 3: { // split a face along a diagonal
@@ -127,7 +131,8 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
         case 4: { // merge a split face back
             if (splitFaces.empty()) break;
             const auto [f, piece] = splitFaces[pick(splitFaces.size())];
-            if (!f->is_lost() && !piece->is_lost()) api_merge_faces(f, piece);
+            if (std::count(faces.begin(), faces.end(), f) && std::count(faces.begin(), faces.end(), piece))
+                api_merge_faces(f, piece);
             break;
         }
         case 5: { // model copy: the copy's names join the table, and leave it with the copy
