@@ -58,61 +58,56 @@ struct NamedWire {
     ENTITY_LIST edgeList;
 };
 
+void SplitEdges(const ENTITY_LIST& edges) {
+    edges.init();
+    while (ENTITY* e = edges.next()) {
+        auto* edge = static_cast<EDGE*>(e);
+        EDGE* piece = nullptr;
+        api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece);
+    }
+}
+
+// Times `work` on a freshly named model of state.range(0) names; making and freeing the
+// model are not timed.
+template <class Work>
+void OnFreshNames(benchmark::State& state, Work work) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto wire = std::make_unique<NamedWire>(n);
+        state.ResumeTiming();
+        work(*wire);
+        state.PauseTiming();
+        wire.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_CreateNames(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         NamedWire wire(n);
         benchmark::DoNotOptimize(wire.host->Table().size());
-        state.PauseTiming();
-        // teardown is not creation
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_SplitNamedEdges(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto wire = std::make_unique<NamedWire>(n);
-        state.ResumeTiming();
-        wire->edgeList.init();
-        while (ENTITY* e = wire->edgeList.next()) {
-            auto* edge = static_cast<EDGE*>(e);
-            EDGE* piece = nullptr;
-            api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece);
-        }
-        state.PauseTiming();
-        wire.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    OnFreshNames(state, [](NamedWire& wire) { SplitEdges(wire.edgeList); });
 }
 
 void BM_LoseNames(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto wire = std::make_unique<NamedWire>(n);
-        state.ResumeTiming();
-        wire->edgeList.init();
-        while (ENTITY* e = wire->edgeList.next()) TagUtil::LoseEntity(e->attrib());
-        state.PauseTiming();
-        wire.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    OnFreshNames(state, [](NamedWire& wire) {
+        wire.edgeList.init();
+        while (ENTITY* e = wire.edgeList.next()) TagUtil::LoseEntity(e->attrib());
+    });
 }
 
 void BM_UndoRedoSplits(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     NamedWire wire(n);
-    wire.edgeList.init();
-    while (ENTITY* e = wire.edgeList.next()) {
-        auto* edge = static_cast<EDGE*>(e);
-        EDGE* piece = nullptr;
-        api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece);
-    }
+    SplitEdges(wire.edgeList);
     api_note_state(wire.stream);
     for (auto _ : state) {
         api_undo(1, wire.stream);
