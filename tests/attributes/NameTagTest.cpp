@@ -8,7 +8,9 @@
 #include "attributes/NameTagAttrib.h"
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
+#include "platform/kernel/Operations.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 #include "testkit/RecordingHost.h"
@@ -353,3 +355,27 @@ TEST_F(NameTag, PrependAndUnprepend) {
 }
 
 TEST_F(NameTag, LoseEntityOfNullDoesNothing) { TagUtil::LoseEntity(nullptr); }
+
+TEST_F(NameTag, FeatureTagFollowsSplitsAndTrackedInstancesGoWithTheirBody) {
+    TQxFeatureTagAttrib::track_instances(1);
+    auto* edge = static_cast<EDGE*>(edges[0]);
+    KRV::api_bracket([&] { new TQxFeatureTagAttrib(edge, Id({4})); });
+    EDGE* piece = nullptr;
+    ASSERT_TRUE(api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece).ok());
+    TQxTagAttrib* follower = TagUtil::GetTagAttrib(piece);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(TQxFeatureTagAttrib::is_this(follower));
+    EXPECT_TRUE(follower->GetFeatureIdentifier() == Id({4}));
+
+    BODY* other = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    KRV::api_bracket([&] { new TQxFeatureTagAttrib(other->lump()->shell()->face(), Id({5})); });
+    int count = 0;
+    TQxFeatureTagAttrib::scan_instances([](TQxFeatureTagAttrib*, void* n) { return ++*static_cast<int*>(n), 1; }, &count);
+    EXPECT_EQ(count, 3);
+    TQxFeatureTagAttrib::lose_all_instances_owned_by(body);
+    EXPECT_EQ(TagUtil::GetTagAttrib(edge), nullptr);
+    EXPECT_EQ(TagUtil::GetTagAttrib(piece), nullptr);
+    EXPECT_NE(TagUtil::GetTagAttrib(other->lump()->shell()->face()), nullptr);
+    TQxFeatureTagAttrib::track_instances(0);
+    other->lose();
+}
