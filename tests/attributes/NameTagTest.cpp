@@ -379,3 +379,14 @@ TEST_F(NameTag, FeatureTagFollowsSplitsAndTrackedInstancesGoWithTheirBody) {
     TQxFeatureTagAttrib::track_instances(0);
     other->lose();
 }
+
+TEST_F(NameTag, MergeSelectorKeepsTheFirstUnlessItsSelectTakesTheOther) {
+    auto* small = new TestSameKindTag(edges[0], Id({1}), 1);
+    auto* large = new TestSameKindTag(edges[1], Id({1}), 2);
+    auto* same = new TestSameKindTag(edges[2], Id({1}), 2);
+    EXPECT_TRUE(KRVTQxMergeSelector::Select(small, nullptr));
+    EXPECT_TRUE(KRVTQxMergeSelector::Select(nullptr, small));
+    EXPECT_TRUE(KRVTQxMergeSelector::Select(small, large));   // 1: keep this
+    EXPECT_FALSE(KRVTQxMergeSelector::Select(large, small));  // 2: take the other
+    EXPECT_TRUE(KRVTQxMergeSelector::Select(large, same));    // 0: cannot choose
+}
