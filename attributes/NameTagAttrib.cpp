@@ -48,9 +48,8 @@ void QuickLookupRegistrationGuard::Clear(const void* token) {
 
 bool QuickLookupRegistrationGuard::IsSet() { return g_guardSet; }
 
-TQxNameTagAttribSetDeepCompare::TQxNameTagAttribSetDeepCompare() : m_previous(g_deepCompare) { g_deepCompare = true; }
-TQxNameTagAttribSetDeepCompare::~TQxNameTagAttribSetDeepCompare() { g_deepCompare = m_previous; }
-bool TQxNameTagAttribSetDeepCompare::IsSet() { return g_deepCompare; }
+bool TQxNameTagAttribSetDeepCompare::GetDeepCompare() { return g_deepCompare; }
+void TQxNameTagAttribSetDeepCompare::SetDeepCompare(bool on) { g_deepCompare = on; }
 
 bool TQxNameTagAttrib::HasHistory(const ENTITY* entity) {
     HISTORY_STREAM* stream = nullptr;

@@ -106,17 +106,17 @@ private:
     void MergeByFaceOrder(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
 };
 
-// Switches nested-name comparison from identity to deep comparison for its lifetime.
+// Switches nested-name comparison from identity to deep comparison. The scope's end
+// clears the switch whatever it was before, so the end of an inner scope ends deep
+// comparison for the outer one too (callers rely on that shape).
 class TQxNameTagAttribSetDeepCompare {
 public:
-    TQxNameTagAttribSetDeepCompare();
-    ~TQxNameTagAttribSetDeepCompare();
+    TQxNameTagAttribSetDeepCompare() { SetDeepCompare(true); }
+    ~TQxNameTagAttribSetDeepCompare() { SetDeepCompare(false); }
     TQxNameTagAttribSetDeepCompare(const TQxNameTagAttribSetDeepCompare&) = delete;
     TQxNameTagAttribSetDeepCompare& operator=(const TQxNameTagAttribSetDeepCompare&) = delete;
-    static bool IsSet();
-
-private:
-    bool m_previous;
+    static bool GetDeepCompare();
+    static void SetDeepCompare(bool on);
 };
 
 // The level-5 shape of every feature name tag: its kind code, how it copies onto other

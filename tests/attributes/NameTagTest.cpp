@@ -195,7 +195,12 @@ TEST_F(NameTag, NestedEqualityWithAndWithoutDeepCompare) {
         na->m_word = 2;
         EXPECT_FALSE(a->IsEqual(b));
     }
-    EXPECT_FALSE(TQxNameTagAttribSetDeepCompare::IsSet());
+    EXPECT_FALSE(TQxNameTagAttribSetDeepCompare::GetDeepCompare());
+    {
+        TQxNameTagAttribSetDeepCompare outer;
+        { TQxNameTagAttribSetDeepCompare inner; }
+        EXPECT_FALSE(TQxNameTagAttribSetDeepCompare::GetDeepCompare());  // the inner end clears it
+    }
 }
 
 // Edge and vertex merges decided by Select, with every service setting off.
