@@ -76,8 +76,7 @@ KRVTQxTagProgenitorData* KRVTQxNameTagAttrib_xs::MakeProgenitorData() const {
 }
 
 void KRVTQxNameTagAttrib_xs::MakeNameTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id) {
-    if (owner == nullptr) return;
-    reset(TQxView::Create<TQxNameTagAttrib>(owner, id));
+    if (owner != nullptr) MakeOn(owner, id);
 }
 
 void KRVTQxNameTagAttrib_xs::MakeNameTagAttrib() {

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "attributes/NameTagAttrib.h"
 #include "name/Scopes.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Attrib.h"
@@ -138,6 +139,14 @@ public:
 protected:
     X* get() const { return m_attrib; }
     void reset(X* attrib = nullptr) { m_attrib = attrib; }
+    // The member creators: the view is emptied first and holds the new attribute only
+    // when the bracket succeeded (never one its roll-back freed).
+    template <class... A>
+    bool MakeOn(ENTITY* owner, const A&... args) {
+        reset();
+        reset(TQxView::Create<X>(owner, args...));
+        return !IsNULL();
+    }
 
 private:
     static X* Accept(const X* attrib) {
@@ -146,6 +155,24 @@ private:
     }
 
     X* m_attrib = nullptr;
+};
+
+// The kind code of a feature name-tag class, read from its level-5 base.
+template <class S, KRVTQ::ENameTagAttribType K, TQxNameCopyVariant C, class F>
+constexpr KRVTQ::ENameTagAttribType KindOf(const TQxFeatureNameTag<S, K, C, F>*) {
+    return K;
+}
+template <class X>
+constexpr KRVTQ::ENameTagAttribType c_kind = KindOf(static_cast<const X*>(nullptr));
+
+// The views of name-tag leaf classes: the own-class constructor keeps the pointer; the one
+// from a general name tag keeps it only for a tag of the class's kind.
+template <class View, class X>
+class LeafBase : public Base<View, X, Ctor::Keeps> {
+public:
+    using Base<View, X, Ctor::Keeps>::Base;
+    LeafBase(TQxNameTagAttrib* name)  // NOLINT: views convert implicitly
+        : Base<View, X, Ctor::Keeps>(name != nullptr && name->type() == c_kind<X> ? static_cast<X*>(name) : nullptr) {}
 };
 
 } // namespace TQxView

@@ -242,3 +242,38 @@ TEST_F(Views, LocalModifiersComeInFeatureOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A leaf view as later views are written: the pattern plus the names.
+class TestSameKindView : public TQxView::LeafBase<TestSameKindView, TestSameKindTag> {
+public:
+    TQX_VIEW_MEMBERS(LeafBase)
+    TQX_VIEW_FINDERS(SameKindTag, TestSameKindTag)
+    bool Make(ENTITY* owner, const KRVTQxFeatureIdentifier& id) { return MakeOn(owner, id, 3u); }
+};
+
+TEST_F(Views, LeafViewsKeepTheirClassAndTestTheKindOfGeneralNames) {
+    auto* plain = new TQxNameTagAttrib(faces[0], Id({1}));
+    auto* leaf = new TestSameKindTag(faces[0], Id({2}), 0);
+    auto* other = new TestEdgeOnlyTag(faces[0], Id({3}), 0);  // same kind code, other class
+
+    EXPECT_TRUE(TestSameKindView(static_cast<TQxNameTagAttrib*>(plain)).IsNULL());
+    EXPECT_EQ(TestSameKindView(static_cast<TQxNameTagAttrib*>(leaf)).ptr(), leaf);
+    EXPECT_TRUE(TestSameKindView(static_cast<TQxNameTagAttrib*>(nullptr)).IsNULL());
+    // The search key ends with the leaf class, so the other class of the kind is passed by.
+    EXPECT_EQ(TestSameKindView::FindSameKindTag(faces[0]), leaf);
+    EXPECT_EQ(TestSameKindView::FindNextSameKindTag(leaf), nullptr);
+    EXPECT_EQ(TestSameKindView::ConvertToSameKindTag(other), nullptr);
+    EXPECT_EQ(TestSameKindView::FindLeafSameKindTag(faces[1]), nullptr);
+
+    TestSameKindView made;
+    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
+    EXPECT_FALSE(made.Make(faces[1], Id({4})));
+    EXPECT_TRUE(made.IsNULL());
+    EXPECT_TRUE(made.Make(faces[1], Id({4})));
+    EXPECT_EQ(TestSameKindView::FindLeafSameKindTag(faces[1]), made.ptr());
+    EXPECT_EQ(made.GetFeatureIdentifier(), Id({4}));
+}
+
+} // namespace
