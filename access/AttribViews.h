@@ -65,8 +65,8 @@ public:
 
     // A plain name tag on the owner; the view is left empty when the bracket fails.
     void MakeNameTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id);
-    // A plain name tag on no owner; it is not in the model, so the bracket has nothing
-    // to roll back and the view keeps it.
+    // A plain name tag on no owner. Its construction is the bracket's only kernel call,
+    // so the view keeps whatever the bracket made.
     void MakeNameTagAttrib();
 
     // Moves `attrib` onto `target`: the first argument becomes the owner.
