@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "access/AttribViews.h"
+#include "access/krvtq_NameUtil.h"
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
 #include "name/ForeignTag.h"
@@ -19,6 +21,7 @@
 #include "platform/kernel/EntityList.h"
 #include "platform/kernel/SaveStream.h"
 #include "testkit/RecordingHost.h"
+#include "attributes/AttribRegistration.h"
 
 namespace {
 
@@ -113,6 +116,41 @@ void HostServices(const KRVTQxFeatureIdentifier& feature) {
     TagUtil::delete_tag_callbacks();
 }
 
+// Names go on and come back through the views; every change runs in the kernel's bracket.
+void NamesThroughViews(const KRVTQxFeatureIdentifier& feature) {
+    std::printf("\n== Names on the faces of a block, through the views ==\n");
+    TQxRegisterAttributeTypes();
+    TagUtil::set_tag_callbacks(new TQxRecordingHost);
+    BODY* block = KRV::make_block(KRV::position(0, 0, 0), KRV::position(10, 20, 30));
+    std::vector<FACE*> faces;
+    KRVTQxNameUtil::get_body_faces(block, faces);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        KRVTQxFeatureIdentifier id = feature;
+        id.push_back(KRVTQxFeatureId(static_cast<std::uint32_t>(i + 1), KRVTQxFeatureId::c_noArrayElem));
+        KRVTQxNameTagAttrib_xs view;
+        view.MakeNameTagAttrib(faces[i], id);
+        if (i % 2 == 0) KRVTQxFeatureTagAttrib_xs::CreateFeatureTagAttrib(faces[i], feature);
+    }
+    std::printf("  %llu faces\n", static_cast<unsigned long long>(KRVTQxNameUtil::get_num_of_faces(block)));
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const KRVTQxNameTagAttrib_xs name = KRVTQxNameTagAttrib_xs::FindNameTagAttribOnFace(faces[i]);
+        if (name.IsNULL()) {
+            std::printf("  face %zu: unnamed\n", i + 1);
+            continue;
+        }
+        std::vector<std::uint32_t> words;
+        KRVTQxNameTagAttrib_xs::AppendFeatureToDigestValues(const_cast<TQxNameTagAttrib*>(name.ptr()), words);
+        std::printf("  face %zu: %s %s, digest words", i + 1, name.ptr()->type_name(),
+                    Show(name.GetFeatureIdentifier()).c_str());
+        for (std::uint32_t w : words) std::printf(" %u", w);
+        std::printf("%s\n", KRVTQxFeatureTagAttrib_xs::FindFeatureTagAttrib(faces[i]) != nullptr
+                                  ? ", with a feature tag"
+                                  : "");
+    }
+    block->lose();
+    TagUtil::delete_tag_callbacks();
+}
+
 } // namespace
 
 int main() {
@@ -184,5 +222,6 @@ int main() {
     }
 
     HostServices(inPattern);
+    NamesThroughViews(feature);
     return 0;
 }

@@ -1,0 +1,245 @@
+#include "access/krvtq_NameUtil.h"
+
+#include <map>
+
+#include "access/AttribViews.h"
+#include "name/TagUtil.h"
+#include "platform/geometry/PdGePoint3d.h"
+#include "platform/kernel/Debug.h"
+#include "platform/kernel/GenericAttrib.h"
+#include "platform/kernel/Geometry.h"
+#include "platform/kernel/Queries.h"
+#include "platform/kernel/Topology.h"
+#include "platform/sibling/HvServices.h"
+
+namespace {
+
+// The attributes of an entity's own chain, in chain order.
+void AddOwnAttribs(const ENTITY* entity, ENTITY_LIST& into) {
+    for (ATTRIB* a = entity->attrib(); a != nullptr; a = a->next()) into.add(a);
+}
+void AddOwnAttribs(const ENTITY_LIST& entities, ENTITY_LIST& into) {
+    entities.init();
+    while (ENTITY* e = entities.next()) AddOwnAttribs(e, into);
+}
+void AppendList(const ENTITY_LIST& list, std::vector<ENTITY*>& out) {
+    list.init();
+    while (ENTITY* e = list.next()) out.push_back(e);
+}
+
+// The query of a null-safe accessor: null (or the default) for null.
+template <class T, class F>
+auto IfNotNull(T* p, F&& f) -> decltype(f(*p)) {
+    return p == nullptr ? decltype(f(*p))() : f(*p);
+}
+
+template <class T>
+T* ByLevel1Type(ENTITY* e, int type) {
+    return e != nullptr && e->identity(1) == type ? static_cast<T*>(e) : nullptr;
+}
+
+int s_vertexAllocIndex = 0;
+
+} // namespace
+
+// ---- naming attributes
+
+void KRVTQxNameUtil::PrependFeatureTag(TQxTagAttrib* attrib, const KRVTQxFeatureTag& tag) {
+    TQxView::Mutate(attrib, [&](TQxTagAttrib& a) { a.PrependFeatureTag(tag); });
+}
+
+bool KRVTQxNameUtil::UnPrependFeatureTag(TQxTagAttrib* attrib, const KRVTQxFeatureTag& tag) {
+    bool removed = false;
+    TQxView::Mutate(attrib, [&](TQxTagAttrib& a) { removed = a.UnPrependFeatureTag(tag); });
+    return removed;
+}
+
+// A null entity is answered as false before the sibling module is asked.
+bool KRVTQxNameUtil::StripAttribs(ENTITY* entity, int level, int type) {
+    if (entity == nullptr) return false;
+    KRV_HV::api_hv_strip_attribs(entity, level, type);
+    return true;
+}
+
+bool KRVTQxNameUtil::StripTQxAttribs(ENTITY* entity) {
+    return StripAttribs(entity, GetAttribTQxLevel(), GetAttribTQxType());
+}
+
+bool KRVTQxNameUtil::StripAttribsExceptNameTagAttribs(BODY* body) {
+    if (body == nullptr) return false;
+    KRV_HV::api_hv_strip_attribs_except(body, GetAttribTQxLevel(), GetAttribTQxType(), TQxNameTagAttrib::c_level,
+                                        TQxNameTagAttrib::s_typeNumber);
+    return true;
+}
+
+bool KRVTQxNameUtil::LoseEntity(ENTITY* entity) {
+    return TQxView::Mutate(entity, [](ENTITY& e) { e.lose(); });
+}
+
+bool KRVTQxNameUtil::GetAllAttribs(BODY* body, std::vector<ENTITY*>& attribs) {
+    if (body == nullptr) return false;
+    ENTITY_LIST faces, others, result;
+    api_get_faces(body, faces);
+    api_get_edges(body, others);
+    api_get_vertices(body, others);
+    AddOwnAttribs(faces, result);
+    AddOwnAttribs(others, result);
+    AppendList(result, attribs);
+    return true;
+}
+
+bool KRVTQxNameUtil::GetAllAttribs(int count, FACE** faces, std::vector<ENTITY*>& attribs) {
+    if (faces == nullptr) return false;
+    ENTITY_LIST edges, vertices, result;
+    for (int i = 0; i < count; ++i) {
+        if (faces[i] == nullptr) continue;
+        api_get_edges(faces[i], edges);
+        api_get_vertices(faces[i], vertices);
+        AddOwnAttribs(faces[i], result);
+    }
+    AddOwnAttribs(edges, result);
+    AddOwnAttribs(vertices, result);
+    AppendList(result, attribs);
+    return true;
+}
+
+bool KRVTQxNameUtil::GetSpecifiedAttribs(FACE* face, int level, int type, std::vector<ENTITY*>& attribs) {
+    if (face == nullptr) return false;
+    for (ATTRIB* a = face->attrib(); a != nullptr; a = a->next())
+        if (a->identity(level) == type) attribs.push_back(a);
+    return true;
+}
+
+ATTRIB* KRVTQxNameUtil::GetAttrib(ENTITY* entity) { return KRVTQxAttrib_xs::GetAttrib(entity); }
+ATTRIB* KRVTQxNameUtil::NextAttrib(ATTRIB* attrib) { return KRVTQxAttrib_xs::GetNextAttrib(attrib); }
+int KRVTQxNameUtil::GetAttribTQxType() { return ATTRIB_TQx::s_typeNumber; }
+
+ATTRIB_GEN_NAME* KRVTQxNameUtil::FindAttribGenName(ENTITY* entity) {
+    if (entity == nullptr) return nullptr;
+    return static_cast<ATTRIB_GEN_NAME*>(find_attrib(entity, ATTRIB_GENERIC_TYPE, ATTRIB_GEN_NAME_TYPE, -1, -1));
+}
+
+ATTRIB_GEN_NAME* KRVTQxNameUtil::ToAttribGenName(ENTITY* entity) { return dynamic_cast<ATTRIB_GEN_NAME*>(entity); }
+
+const char* KRVTQxNameUtil::GetName(ATTRIB_GEN_NAME* attrib) {
+    return attrib == nullptr ? nullptr : attrib->name();
+}
+
+int KRVTQxNameUtil::GetValue(ATTRIB_GEN_INTEGER* attrib) { return attrib == nullptr ? -1 : attrib->value(); }
+
+int KRVTQxNameUtil::GetValue(ATTRIB_GEN_NAME* attrib) { return GetValue(dynamic_cast<ATTRIB_GEN_INTEGER*>(attrib)); }
+
+bool KRVTQxNameUtil::EqualValue(ATTRIB_GEN_NAME* a, ATTRIB_GEN_NAME* b) {
+    auto* x = dynamic_cast<ATTRIB_GEN_INTEGER*>(a);
+    auto* y = dynamic_cast<ATTRIB_GEN_INTEGER*>(b);
+    return x != nullptr && y != nullptr && x->value() == y->value();
+}
+
+// ---- topology and geometry
+
+VERTEX* KRVTQxNameUtil::CoEdgeStartVertex(COEDGE* c) { return IfNotNull(c, [](COEDGE& x) { return x.start(); }); }
+VERTEX* KRVTQxNameUtil::CoEdgeEndVertex(COEDGE* c) { return IfNotNull(c, [](COEDGE& x) { return x.end(); }); }
+COEDGE* KRVTQxNameUtil::CoEdgeOfEdge(EDGE* e) { return IfNotNull(e, [](EDGE& x) { return x.coedge(); }); }
+EDGE* KRVTQxNameUtil::EdgeOfCoEdge(COEDGE* c) { return IfNotNull(c, [](COEDGE& x) { return x.edge(); }); }
+VERTEX* KRVTQxNameUtil::EdgeStartVertex(EDGE* e) { return IfNotNull(e, [](EDGE& x) { return x.start(); }); }
+VERTEX* KRVTQxNameUtil::EdgeEndVertex(EDGE* e) { return IfNotNull(e, [](EDGE& x) { return x.end(); }); }
+CURVE* KRVTQxNameUtil::EdgeGeometry(const EDGE* e) { return IfNotNull(e, [](const EDGE& x) { return x.geometry(); }); }
+SURFACE* KRVTQxNameUtil::FaceGeometry(FACE* f) { return IfNotNull(f, [](FACE& x) { return x.geometry(); }); }
+APOINT* KRVTQxNameUtil::VertexGeometry(const VERTEX* v) {
+    return IfNotNull(v, [](const VERTEX& x) { return x.geometry(); });
+}
+LOOP* KRVTQxNameUtil::LoopOfFace(FACE* f) { return IfNotNull(f, [](FACE& x) { return x.loop(); }); }
+LOOP* KRVTQxNameUtil::LoopOfCoEdge(COEDGE* c) { return IfNotNull(c, [](COEDGE& x) { return x.loop(); }); }
+COEDGE* KRVTQxNameUtil::LoopStartCoEdge(LOOP* l) { return IfNotNull(l, [](LOOP& x) { return x.start(); }); }
+COEDGE* KRVTQxNameUtil::NextCoEdge(COEDGE* c) { return IfNotNull(c, [](COEDGE& x) { return x.next(); }); }
+LOOP* KRVTQxNameUtil::NextLoop(LOOP* l) { return IfNotNull(l, [](LOOP& x) { return x.next(); }); }
+bool KRVTQxNameUtil::IsCoEdgeSenseForward(COEDGE* c) {
+    return IfNotNull(c, [](COEDGE& x) { return x.sense() == FORWARD; });
+}
+bool KRVTQxNameUtil::IsCoEdgeSenseReversed(COEDGE* c) {
+    return IfNotNull(c, [](COEDGE& x) { return x.sense() == REVERSED; });
+}
+
+bool KRVTQxNameUtil::IsFace(ENTITY* e) { return TagUtil::entity_is_face(e); }
+bool KRVTQxNameUtil::IsEdge(ENTITY* e) { return TagUtil::entity_is_edge(e); }
+bool KRVTQxNameUtil::IsVertex(ENTITY* e) { return TagUtil::entity_is_vertex(e); }
+FACE* KRVTQxNameUtil::ToFace(ENTITY* e) { return ByLevel1Type<FACE>(e, FACE_TYPE); }
+EDGE* KRVTQxNameUtil::ToEdge(ENTITY* e) { return ByLevel1Type<EDGE>(e, EDGE_TYPE); }
+VERTEX* KRVTQxNameUtil::ToVertex(ENTITY* e) { return ByLevel1Type<VERTEX>(e, VERTEX_TYPE); }
+ENTITY* KRVTQxNameUtil::ToEntity(BODY* b) { return b; }
+ENTITY* KRVTQxNameUtil::ToEntity(EDGE* e) { return e; }
+ENTITY* KRVTQxNameUtil::ToEntity(FACE* f) { return f; }
+ENTITY* KRVTQxNameUtil::ToEntity(VERTEX* v) { return v; }
+
+ENTITY* KRVTQxNameUtil::GetOwner(ENTITY* entity) {
+    if (entity == nullptr) return nullptr;
+    ENTITY* owner = nullptr;
+    return api_get_owner(entity, owner).ok() ? owner : nullptr;
+}
+
+bool KRVTQxNameUtil::FaceGeometryIsCone(FACE* face) {
+    SURFACE* s = FaceGeometry(face);
+    return s != nullptr && s->equation().type() == cone_type;
+}
+
+bool KRVTQxNameUtil::GetConeCenterAndNormal(FACE* face, double& cx, double& cy, double& cz, double& nx, double& ny,
+                                            double& nz) {
+    if (!FaceGeometryIsCone(face)) return false;
+    const ellipse& base = static_cast<const cone&>(face->geometry()->equation()).base();
+    const KRV::vector3d n = base.normal().unit();
+    cx = base.centre().x();
+    cy = base.centre().y();
+    cz = base.centre().z();
+    nx = n.x();
+    ny = n.y();
+    nz = n.z();
+    return true;
+}
+
+bool KRVTQxNameUtil::DeleteCurve(const curve* c) {
+    if (c == nullptr) return false;
+    delete c;
+    return true;
+}
+
+void KRVTQxNameUtil::get_body_faces(BODY* body, std::vector<FACE*>& faces) {
+    if (body == nullptr) return;
+    ENTITY_LIST list;
+    api_get_faces(body, list);
+    list.init();
+    while (ENTITY* f = list.next()) faces.push_back(static_cast<FACE*>(f));
+}
+
+std::uint64_t KRVTQxNameUtil::get_num_of_faces(BODY* body) {
+    std::vector<FACE*> faces;
+    get_body_faces(body, faces);
+    return faces.size();
+}
+
+VERTEX* KRVTQxNameUtil::MakeVertex(const PdGePoint3d& point) {
+    VERTEX* made = nullptr;
+    const bool ok = TQxView::Change([&] {
+        auto* at = new (1, __FILE__, __LINE__, &s_vertexAllocIndex) APOINT(KRV::position(point.x, point.y, point.z));
+        made = new (1, __FILE__, __LINE__, &s_vertexAllocIndex) VERTEX(at);
+    });
+    return ok ? made : nullptr;
+}
+
+void KRVTQxNameUtil::GetOrderForDoubleValues(std::vector<double>& values, std::vector<int>& order) {
+    std::map<double, std::size_t> byValue;
+    for (std::size_t i = 0; i < values.size(); ++i) byValue.emplace(values[i], i);
+    if (byValue.size() < values.size()) return;
+    std::vector<int> ranks(values.size());
+    int rank = 0;
+    for (const auto& entry : byValue) ranks[entry.second] = ++rank;
+    order.insert(order.end(), ranks.begin(), ranks.end());
+}
+
+// ---- debug output
+
+void KRVTQxNameUtil::krv_debug_title(const char* title, FILE* fp) { debug_title(title, fp); }
+void KRVTQxNameUtil::krv_debug_string(const char* name, const char* value, FILE* fp) { debug_string(name, value, fp); }
+void KRVTQxNameUtil::krv_debug_int(const char* name, int value, FILE* fp) { debug_int(name, value, fp); }
+void KRVTQxNameUtil::krv_debug_int64(const char* name, std::int64_t value, FILE* fp) { debug_int64(name, value, fp); }
+void KRVTQxNameUtil::krv_debug_real(const char* name, double value, FILE* fp) { debug_real(name, value, fp); }
+void KRVTQxNameUtil::krv_debug_newline(FILE* fp) { debug_newline(fp); }
