@@ -2,6 +2,7 @@
 
 #include "attributes/MasterVornAttrib.h"
 #include "attributes/FeatureTagAttrib.h"
+#include "attributes/GenTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "attributes/TagAttrib.h"
 
@@ -9,10 +10,14 @@ void TQxRegisterAttributeTypes() {
     // Parent ATTRIB.
     ATTRIB_TQx::register_type();
     // Parent NamingMatching.
+    TQxGenTagDisambiguationAttrib::register_type();
+    TQxOrderCountAttrib::register_type();
     TQxTagAttrib::register_type();
     // Parent TQx_Brep_tag.
     TQxStitchTagAttrib::register_type();
     TQxFeatureTagAttrib::register_type();
     TQxNameTagAttrib::register_type();
+    // Parent TQx_Brep_Name_tag.
+    TQxGenTagAttrib::register_type();
 }
 

@@ -1,6 +1,7 @@
 // TagUtil's own operations over the naming attributes. They are declared with the rest
 // of TagUtil in name/TagUtil.h; they live here because they read the attribute classes.
 
+#include "attributes/GenTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "name/GUID.h"
 #include "name/Scopes.h"
@@ -33,6 +34,16 @@ bool TagUtil::RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag) {
 void TagUtil::GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key) {
     if (tag != nullptr) tag->GetQuickLookupIndex(key);
 }
+
+TQxGenTagAttrib* TagUtil::MakeGenTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag) {
+    if (get_tag_callbacks() == nullptr || entity == nullptr) return nullptr;
+    KRVTQxSetActivePartition partition(entity);
+    TQxGenTagAttrib* made = nullptr;
+    const outcome result = KRV::api_bracket([&] { made = new TQxGenTagAttrib(entity, id, tag); });
+    return result.ok() ? made : nullptr;
+}
+
+void TagUtil::SetGenTagFlag_SplitDisabled(bool disabled) { TQxGenTagSwitches::SetSplitDisabled(disabled); }
 
 void TagUtil::LoseEntity(ENTITY* entity) {
     if (entity == nullptr) return;

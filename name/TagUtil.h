@@ -4,6 +4,8 @@
 
 #include "name/TagCallbacksBase.h"
 
+class TQxGenTagAttrib;
+
 // What a forwarder of TagUtil returns when it does not call the service: false, null,
 // zero, the origin, empty containers and names, and the unbounded interval of
 // tolerance 1e-12.
@@ -45,6 +47,12 @@ public:
     static bool AddToQuickLookUpTable(TQxNameTagAttrib* tag);
     static bool RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag);
     static void GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key);
+
+    // Generated names: a new generated-name tag on the entity inside the kernel's API
+    // bracket (null without a service, an entity or on a kernel error), and the switch
+    // that keeps generated names off the new pieces of a split.
+    static TQxGenTagAttrib* MakeGenTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag);
+    static void SetGenTagFlag_SplitDisabled(bool disabled);
 
     // Loses the entity inside its partition and the kernel's API bracket; a kernel error
     // is raised again after the bracket. Null does nothing.
