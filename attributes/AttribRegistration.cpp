@@ -1,8 +1,10 @@
 #include "attributes/AttribRegistration.h"
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/DupAttrib.h"
 #include "attributes/FeatureTagAttrib.h"
 #include "attributes/GenTagAttrib.h"
+#include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "attributes/TagAttrib.h"
 
@@ -10,7 +12,10 @@ void TQxRegisterAttributeTypes() {
     // Parent ATTRIB.
     ATTRIB_TQx::register_type();
     // Parent NamingMatching.
+    TQxDupAttrib::register_type();
     TQxGenTagDisambiguationAttrib::register_type();
+    TQxImmediateMatchedAttrib::register_type();
+    TQxMatchedAttrib::register_type();
     TQxOrderCountAttrib::register_type();
     TQxTagAttrib::register_type();
     // Parent TQx_Brep_tag.
