@@ -6,6 +6,7 @@
 #include "attributes/GenTagAttrib.h"
 #include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
+#include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
 
 void TQxRegisterAttributeTypes() {
@@ -24,5 +25,7 @@ void TQxRegisterAttributeTypes() {
     TQxNameTagAttrib::register_type();
     // Parent TQx_Brep_Name_tag.
     TQxGenTagAttrib::register_type();
+    TQxLoftedFlangeOrderedGenTagAttrib::register_type();
+    TQxOrderedGenTagAttrib::register_type();
 }
 
