@@ -1,5 +1,6 @@
 #include "attributes/AttribRegistration.h"
 
+#include "attributes/BaseTagAttrib.h"
 #include "attributes/MasterVornAttrib.h"
 #include "attributes/DupAttrib.h"
 #include "attributes/FeatureTagAttrib.h"
@@ -24,6 +25,7 @@ void TQxRegisterAttributeTypes() {
     TQxFeatureTagAttrib::register_type();
     TQxNameTagAttrib::register_type();
     // Parent TQx_Brep_Name_tag.
+    TQxBaseTagAttrib::register_type();
     TQxGenTagAttrib::register_type();
     TQxLoftedFlangeOrderedGenTagAttrib::register_type();
     TQxOrderedGenTagAttrib::register_type();
