@@ -8,6 +8,7 @@
 #include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
+#include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
 
 void TQxRegisterAttributeTypes() {
@@ -29,5 +30,6 @@ void TQxRegisterAttributeTypes() {
     TQxGenTagAttrib::register_type();
     TQxLoftedFlangeOrderedGenTagAttrib::register_type();
     TQxOrderedGenTagAttrib::register_type();
+    TQxSweepGenTagAttrib::register_type();
 }
 
