@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "attributes/AttribRegistration.h"
+#include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "name/ProgenitorGenerative.h"
 #include "name/TagUtil.h"
@@ -201,6 +202,11 @@ TEST_F(SweepGenTag, StoredLayoutsByVersion) {
         EXPECT_EQ(back.m_guideFaceName, full.m_guideFaceName) << c.version;
         EXPECT_TRUE(back.m_orderCount == c.orderCount) << c.version;
     }
+    // A corrupt count ends at the end of the stream with the kernel's error.
+    TQxSweepGenTagFields corrupt;
+    EXPECT_ANY_THROW(RestoreFrom(corrupt, {2, 1, 2, 1, 0x7FFFFFFF, 7}, 38));
+    TQxOrderedEntriesFields<KRVTQxOrderedGenTag> entries;
+    EXPECT_ANY_THROW(RestoreFrom(entries, {0x7FFFFFFF, 1, 2, 3}, 38));
 }
 
 TEST_F(SweepGenTag, EqualityDigestSelectCopyAndMerge) {
