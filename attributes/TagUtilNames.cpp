@@ -1,6 +1,8 @@
 // TagUtil's own operations over the naming attributes. They are declared with the rest
 // of TagUtil in name/TagUtil.h; they live here because they read the attribute classes.
 
+#include "attributes/GenTagAttrib.h"
+#include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "name/GUID.h"
 #include "name/Scopes.h"
@@ -30,9 +32,52 @@ bool TagUtil::RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag) {
                                                static_cast<std::int32_t>(tag->QLTExtraData()), KRVTQxGUID::c_nil);
 }
 
+bool TagUtil::AddToQuickLookUpTable(TQxMatchedAttrib* mark) {
+    TagCallbacksBase* service = get_tag_callbacks();
+    if (service == nullptr || mark == nullptr || mark->GetFeatureIdentifier().empty()) return false;
+    return service->AddToQuickLookUpTable(mark, mark->GetFeatureIdentifier(), -1, KRVTQxGUID::c_nil);
+}
+
+bool TagUtil::RemoveFromQuickLookUpTable(TQxMatchedAttrib* mark) {
+    TagCallbacksBase* service = get_tag_callbacks();
+    if (service == nullptr || mark == nullptr || mark->GetFeatureIdentifier().empty()) return false;
+    return service->RemoveFromQuickLookUpTable(mark, mark->GetFeatureIdentifier(), -1, KRVTQxGUID::c_nil);
+}
+
+bool TagUtil::lose_MatchedAttrib(ENTITY* attrib) {
+    if (!entity_is_MatchedAttribute(attrib)) return false;
+    LoseEntity(attrib);
+    return true;
+}
+
+bool TagUtil::lose_MatchedAttrib(ENTITY* attrib, KRVTQxFeatureIdentifier id) {
+    if (!entity_is_MatchedAttribute(attrib)) return false;
+    if (static_cast<TQxMatchedAttrib*>(attrib)->GetFeatureIdentifier() == id) LoseEntity(attrib);
+    return true;
+}
+
+TQxImmediateMatchedAttrib* TagUtil::FindImmediateMatchedAttrib(ENTITY* entity) {
+    return static_cast<TQxImmediateMatchedAttrib*>(
+        find_attrib(entity, ATTRIB_TQx::s_typeNumber, TQxImmediateMatchedAttrib::s_typeNumber));
+}
+
+KRVTQxEmbeddedName TagUtil::GetNameFromImmediateMatchedAttrib(const TQxImmediateMatchedAttrib* mark) {
+    return mark != nullptr ? mark->GetName() : KRVTQxEmbeddedName();
+}
+
 void TagUtil::GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key) {
     if (tag != nullptr) tag->GetQuickLookupIndex(key);
 }
+
+TQxGenTagAttrib* TagUtil::MakeGenTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag) {
+    if (get_tag_callbacks() == nullptr || entity == nullptr) return nullptr;
+    KRVTQxSetActivePartition partition(entity);
+    TQxGenTagAttrib* made = nullptr;
+    const outcome result = KRV::api_bracket([&] { made = new TQxGenTagAttrib(entity, id, tag); });
+    return result.ok() ? made : nullptr;
+}
+
+void TagUtil::SetGenTagFlag_SplitDisabled(bool disabled) { TQxGenTagSwitches::SetSplitDisabled(disabled); }
 
 void TagUtil::LoseEntity(ENTITY* entity) {
     if (entity == nullptr) return;
@@ -64,6 +109,7 @@ bool TagUtil::entity_is_edge(const ENTITY* e) { return IdentityIs(e, 1, EDGE_TYP
 bool TagUtil::entity_is_coedge(const ENTITY* e) { return IdentityIs(e, 1, COEDGE_TYPE); }
 bool TagUtil::entity_is_vertex(const ENTITY* e) { return IdentityIs(e, 1, VERTEX_TYPE); }
 bool TagUtil::IsNameTagAttrib(const ENTITY* e) { return IdentityIs(e, 4, TQxNameTagAttrib::s_typeNumber); }
+bool TagUtil::entity_is_MatchedAttribute(const ENTITY* e) { return IdentityIs(e, 3, TQxMatchedAttrib::s_typeNumber); }
 
 VERTEX* TagUtil::get_start_vertex(EDGE* e) { return e != nullptr ? e->start() : nullptr; }
 VERTEX* TagUtil::get_end_vertex(EDGE* e) { return e != nullptr ? e->end() : nullptr; }

@@ -4,6 +4,9 @@
 
 #include "name/TagCallbacksBase.h"
 
+class TQxGenTagAttrib;
+class TQxImmediateMatchedAttrib;
+
 // What a forwarder of TagUtil returns when it does not call the service: false, null,
 // zero, the origin, empty containers and names, and the unbounded interval of
 // tolerance 1e-12.
@@ -45,6 +48,22 @@ public:
     static bool AddToQuickLookUpTable(TQxNameTagAttrib* tag);
     static bool RemoveFromQuickLookUpTable(TQxNameTagAttrib* tag);
     static void GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookupIndex& key);
+    // A matched mark's key is its identifier, datum -1 and the nil GUID.
+    static bool AddToQuickLookUpTable(TQxMatchedAttrib* mark);
+    static bool RemoveFromQuickLookUpTable(TQxMatchedAttrib* mark);
+
+    // Matched marks. lose_MatchedAttrib answers whether `attrib` is a matched mark; with an
+    // identifier, the mark goes only when its identifier is that one.
+    static bool lose_MatchedAttrib(ENTITY* attrib);
+    static bool lose_MatchedAttrib(ENTITY* attrib, KRVTQxFeatureIdentifier id);
+    static TQxImmediateMatchedAttrib* FindImmediateMatchedAttrib(ENTITY* entity);
+    static KRVTQxEmbeddedName GetNameFromImmediateMatchedAttrib(const TQxImmediateMatchedAttrib* mark);
+
+    // Generated names: a new generated-name tag on the entity inside the kernel's API
+    // bracket (null without a service, an entity or on a kernel error), and the switch
+    // that keeps generated names off the new pieces of a split.
+    static TQxGenTagAttrib* MakeGenTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag);
+    static void SetGenTagFlag_SplitDisabled(bool disabled);
 
     // Loses the entity inside its partition and the kernel's API bracket; a kernel error
     // is raised again after the bracket. Null does nothing.
@@ -62,6 +81,7 @@ public:
     static bool entity_is_coedge(const ENTITY* entity);
     static bool entity_is_vertex(const ENTITY* entity);
     static bool IsNameTagAttrib(const ENTITY* entity);
+    static bool entity_is_MatchedAttribute(const ENTITY* entity);
 
     // Topology; null (or false) for null.
     static VERTEX* get_start_vertex(EDGE* edge);

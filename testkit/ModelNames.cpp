@@ -1,6 +1,7 @@
 #include "testkit/ModelNames.h"
 
 #include "attributes/NameTagAttrib.h"
+#include "attributes/SweepGenTagAttrib.h"
 #include "platform/kernel/Queries.h"
 
 namespace {
@@ -13,6 +14,10 @@ void CollectNames(const ENTITY* owner, std::vector<TQxRecordingHost::Entry>& nam
                 KRVTQxQuickLookupIndex key;
                 tag->GetQuickLookupIndex(key);
                 names.emplace_back(key, tag);
+                // A sweep name stands under each of its extra profile numbers too.
+                if (TQxSweepGenTagAttrib::is_this(tag))
+                    for (std::uint32_t n : static_cast<TQxSweepGenTagAttrib*>(tag)->GetExtraProfileNumbers())
+                        names.emplace_back(static_cast<TQxSweepGenTagAttrib*>(tag)->ExtraKey(n), tag);
             }
         }
         CollectNames(a, names);

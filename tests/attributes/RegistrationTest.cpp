@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "attributes/AttribRegistration.h"
 #include "platform/kernel/Restore.h"
@@ -68,4 +70,46 @@ TEST(Registration, TypeNumbersAreDistinctAndPositive) {
         ++count;
     }
     EXPECT_EQ(numbers.size(), count);
+}
+
+TEST(Registration, GeneratedNamesAndMarksAreRegisteredInTableOrder) {
+    const std::multimap<std::string, std::string> found = LibraryRegistrations();
+    const TQxRegisteredTypeRow built[] = {
+        {"NamingMatching", "TQx_Dup_Attrib", "TQxDupAttrib"},
+        {"NamingMatching", "TQx_GenTag_Disambiguation_Attrib", "TQxGenTagDisambiguationAttrib"},
+        {"NamingMatching", "TQx_Immediate_Matched_Entity", "TQxImmediateMatchedAttrib"},
+        {"NamingMatching", "TQx_Matched_Entity", "TQxMatchedAttrib"},
+        {"NamingMatching", "TQx_Order_Count_Attrib", "TQxOrderCountAttrib"},
+        {"TQx_Brep_Name_tag", "TQx_base_face_tag", "TQxBaseTagAttrib"},
+        {"TQx_Brep_Name_tag", "TQx_Generated_Brep_tag", "TQxGenTagAttrib"},
+        {"TQx_Brep_Name_tag", "TQx_LoftedFlange_Brep_tag", "TQxLoftedFlangeOrderedGenTagAttrib"},
+        {"TQx_Brep_Name_tag", "TQx_Loft_Surface_Brep_tag", "TQxOrderedGenTagAttrib"},
+        {"TQx_Brep_Name_tag", "TQx_Sweep_Generated_Brep_tag", "TQxSweepGenTagAttrib"},
+    };
+    for (const TQxRegisteredTypeRow& row : built) {
+        auto range = found.equal_range(row.typeName);
+        bool match = false;
+        for (auto it = range.first; it != range.second; ++it) match = match || it->second == row.parent;
+        EXPECT_TRUE(match) << row.typeName;
+    }
+
+    // Within each parent, the registrations follow the table.
+    auto position = [](const std::string& parent, const std::string& name) {
+        int i = 0;
+        for (const TQxRegisteredTypeRow& row : c_registeredTypes) {
+            if (parent == row.parent && name == row.typeName) return i;
+            ++i;
+        }
+        return -1;
+    };
+    for (const char* parentName : {"NamingMatching", "TQx_Brep_tag", "TQx_Brep_Name_tag"}) {
+        const restore_def* parent = restore_def::find(parentName);
+        ASSERT_NE(parent, nullptr) << parentName;
+        std::vector<int> order;
+        for (const restore_def* c = parent->first_child(); c != nullptr; c = c->next_sibling()) {
+            const int p = position(parentName, c->name());
+            if (p >= 0) order.push_back(p);
+        }
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << parentName;
+    }
 }

@@ -1,0 +1,28 @@
+#include "attributes/DupAttrib.h"
+
+#include "attributes/NameTagAttrib.h"
+#include "name/NameStreams.h"
+#include "name/Scopes.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/Queries.h"
+
+void TQxDupFields::save_fields() const { write_guid(m_progenitorGuid); }
+void TQxDupFields::restore_fields(int) { read_guid(m_progenitorGuid); }
+
+ENTITY* TQxDupAttrib::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
+    auto* copy = static_cast<TQxDupAttrib*>(TQxAttribLevel::copy_data(list, pm, flags, reason));
+    copy->m_progenitorGuid = KRVTQxGUID::c_nil;
+    return copy;
+}
+
+void TQxDupAttrib::lose() {
+    if (TQxNameTagAttrib::HasHistory(this)) TagUtil::RemoveFromQuickLookUpTable(this);
+    TQxAttribLevel::lose();
+}
+
+void TQxDupAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
+    if (!is_face(other) || !ownerDeleted) return;
+    if (find_attrib(other, ATTRIB_TQx::s_typeNumber, s_typeNumber) != nullptr) return;
+    KRVTQxSetActivePartition partition(other);
+    move(other);
+}

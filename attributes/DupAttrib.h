@@ -1,0 +1,35 @@
+#pragma once
+
+#include "attributes/MasterVornAttrib.h"
+#include "name/GUID.h"
+
+struct TQxDupFields {
+    KRVTQxGUID m_progenitorGuid = KRVTQxGUID::c_nil;
+    void save_fields() const;
+    void restore_fields(int version);
+};
+
+// "TQx_Dup_Attrib", level 3: the face is a duplicate of the face with the recorded GUID.
+// Saved, keyed in the quick-lookup table by the GUID, never copied or duplicated with its
+// owner.
+class TQxDupAttrib : public TQxAttribLevel<TQxDupAttrib, ATTRIB_TQx, 3, TQxDupFields> {
+public:
+    static constexpr const char* c_typeName = "TQx_Dup_Attrib";
+
+    TQxDupAttrib() = default;
+    // Does not register: the application keys the mark itself.
+    TQxDupAttrib(ENTITY* owner, const KRVTQxGUID& progenitor) : TQxAttribLevel(owner) { m_progenitorGuid = progenitor; }
+
+    const KRVTQxGUID& GetProgenitorGuid() const { return m_progenitorGuid; }
+
+    bool duplicatable() const override { return false; }
+    bool copyable() const override { return false; }
+    // A model copy carries no GUID of the original.
+    ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
+                      SCAN_TYPE reason = SCAN_COPY) const override;
+
+    void lose() override;
+    void split_owner(ENTITY*) override {}
+    void copy_owner(ENTITY*) override {}
+    void merge_owner(ENTITY* other, bool ownerDeleted) override;
+};

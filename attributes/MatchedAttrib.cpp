@@ -1,0 +1,126 @@
+#include "attributes/MatchedAttrib.h"
+
+#include "name/NameStreams.h"
+#include "name/QuickLookupIndex.h"
+#include "name/Scopes.h"
+#include "name/TagCallbacksBase.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Operations.h"
+
+namespace {
+
+// Whether `other` and `mine` hang in the same place: same neighbours and owner.
+bool SamePlace(const ATTRIB* mine, const ATTRIB* other) {
+    return other->next() == mine->next() && other->previous() == mine->previous() && other->owner() == mine->owner();
+}
+
+template <class Mark>
+Mark* FirstMark(const ENTITY* e) {
+    return static_cast<Mark*>(find_attrib(e, ATTRIB_TQx::s_typeNumber, Mark::s_typeNumber));
+}
+
+KRVTQxQuickLookupIndex MarkKey(const KRVTQxFeatureIdentifier& id) { return KRVTQxQuickLookupIndex(id, -1); }
+
+} // namespace
+
+void TQxMatchedFields::save_fields() const {
+    write_feature_identifier(m_featureId);
+    write_embedded_name(m_name);
+    write_int(m_localOrientation ? 1 : 0);
+}
+
+void TQxMatchedFields::restore_fields(int version) {
+    read_feature_identifier(m_featureId, version);
+    if (version >= 18)
+        read_embedded_name(m_name);
+    else
+        read_legacy_name_record(m_name);
+    // Records before version 5 hold no flag.
+    m_localOrientation = version >= 5 ? read_int() != 0 : true;
+}
+
+TQxMatchedAttrib::TQxMatchedAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxEmbeddedName& name,
+                                   bool localOrientation)
+    : TQxAttribLevel(owner) {
+    m_featureId = id;
+    m_name = name;
+    m_localOrientation = localOrientation;
+    TagUtil::AddToQuickLookUpTable(this);
+}
+
+void TQxMatchedAttrib::lose() {
+    TagUtil::RemoveFromQuickLookUpTable(this);
+    TQxAttribLevel::lose();
+}
+
+void TQxMatchedAttrib::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
+    TQxAttribLevel::fix_common(array, reason);
+    if (!m_featureId.empty()) TagUtil::AddToQuickLookUpTable(this);
+}
+
+bool TQxMatchedAttrib::bulletin_no_change_vf(const ENTITY* before) const {
+    auto* other = dynamic_cast<const TQxMatchedAttrib*>(before);
+    return other != nullptr && SamePlace(this, other) && other->m_featureId == m_featureId && other->m_name == m_name &&
+           other->m_localOrientation == m_localOrientation;
+}
+
+void TQxMatchedAttrib::roll_exchange_external_data(ENTITY* other) {
+    TQxAttribLevel::roll_exchange_external_data(other);
+    if (auto* mark = dynamic_cast<TQxMatchedAttrib*>(other)) m_featureId.swap_stl_memory_for_roll(mark->m_featureId);
+}
+
+void TQxMatchedAttrib::roll_notify(int type, ENTITY* other) {
+    TQxAttribLevel::roll_notify(type, other);
+    if (TagUtil::RollCallbackDisabled()) return;
+    switch (type) {
+    case 1: TagUtil::RemoveFromQuickLookUpTable(this); break;
+    case 3: TagUtil::AddToQuickLookUpTable(this); break;
+    case 2: {
+        auto* before = dynamic_cast<TQxMatchedAttrib*>(other);
+        if (before == nullptr || before->m_featureId == m_featureId) break;
+        if (MarkKey(m_featureId) == MarkKey(before->m_featureId)) break;
+        HISTORY_STREAM* mine = nullptr;
+        HISTORY_STREAM* theirs = nullptr;
+        if (!api_get_history_from_entity(this, mine) || mine == nullptr) break;
+        if (!api_get_history_from_entity(before, theirs) || theirs != mine) break;
+        TagUtil::RemoveFromQuickLookUpTable(this);
+        if (!before->m_featureId.empty()) TagUtil::AddToQuickLookUpTable(MarkKey(before->m_featureId), this);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TQxMatchedAttrib::split_owner(ENTITY* piece) {
+    KRVTQxSetActivePartition partition(piece);
+    new TQxMatchedAttrib(piece, m_featureId, m_name, m_localOrientation);
+}
+
+void TQxMatchedAttrib::copy_owner(ENTITY* copy) {
+    if (TagUtil::CopyMatchedAttribute()) new TQxMatchedAttrib(copy, m_featureId, m_name, m_localOrientation);
+}
+
+void TQxMatchedAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
+    KRVTQxSetActivePartition partition(other);
+    if (!ownerDeleted) return;
+    for (auto* m = FirstMark<TQxMatchedAttrib>(other); m != nullptr;
+         m = static_cast<TQxMatchedAttrib*>(find_next_attrib(m, ATTRIB_TQx::s_typeNumber, s_typeNumber)))
+        if (m->m_featureId == m_featureId) return;
+    move(other);
+}
+
+bool TQxImmediateMatchedAttrib::bulletin_no_change_vf(const ENTITY* before) const {
+    auto* other = dynamic_cast<const TQxImmediateMatchedAttrib*>(before);
+    return other != nullptr && SamePlace(this, other) && other->m_name == m_name;
+}
+
+void TQxImmediateMatchedAttrib::split_owner(ENTITY* piece) {
+    KRVTQxSetActivePartition partition(piece);
+    new TQxImmediateMatchedAttrib(piece, m_name);
+}
+
+void TQxImmediateMatchedAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
+    KRVTQxSetActivePartition partition(other);
+    if (ownerDeleted && FirstMark<TQxImmediateMatchedAttrib>(other) == nullptr) move(other);
+}
