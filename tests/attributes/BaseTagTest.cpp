@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <memory>
 #include <vector>
 
@@ -15,11 +17,9 @@
 
 namespace {
 
-KRVTQxFeatureIdentifier Id(std::uint32_t node) {
-    KRVTQxFeatureIdentifier id;
-    id.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
-    return id;
-}
+using attrib_test::Entities;
+using attrib_test::Id;
+using attrib_test::Tag;
 
 } // namespace
 

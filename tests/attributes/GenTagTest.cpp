@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,26 +20,9 @@
 
 namespace {
 
-KRVTQxFeatureIdentifier Id(std::uint32_t node) {
-    KRVTQxFeatureIdentifier id;
-    id.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
-    return id;
-}
-
-KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
-}
-
-std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    get(body, list);
-    std::vector<ENTITY*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(e);
-    return out;
-}
+using attrib_test::Entities;
+using attrib_test::Id;
+using attrib_test::Tag;
 
 class GenTag : public ::testing::Test {
 protected:

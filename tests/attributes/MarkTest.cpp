@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <string>
 #include <vector>
 
@@ -19,20 +21,9 @@
 
 namespace {
 
-KRVTQxFeatureIdentifier Id(std::uint32_t node) {
-    KRVTQxFeatureIdentifier id;
-    id.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
-    return id;
-}
-
-std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    get(body, list);
-    std::vector<ENTITY*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(e);
-    return out;
-}
+using attrib_test::Entities;
+using attrib_test::Id;
+using attrib_test::Tag;
 
 template <class T>
 T* On(const ENTITY* e) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <string>
 #include <vector>
 
@@ -18,22 +20,9 @@
 
 namespace {
 
-KRVTQxFeatureIdentifier Id(std::initializer_list<std::uint32_t> nodes) {
-    KRVTQxFeatureIdentifier id;
-    for (std::uint32_t n : nodes) id.push_back(KRVTQxFeatureId(n, 0xFFFFFFFFu));
-    return id;
-}
-
-std::vector<ENTITY*> Entities(ENTITY* body, int which) {
-    ENTITY_LIST list;
-    if (which == FACE_TYPE) api_get_faces(body, list);
-    if (which == EDGE_TYPE) api_get_edges(body, list);
-    if (which == VERTEX_TYPE) api_get_vertices(body, list);
-    std::vector<ENTITY*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(e);
-    return out;
-}
+using attrib_test::Entities;
+using attrib_test::Id;
+using attrib_test::Tag;
 
 // A block with the recording host installed.
 class NameTag : public ::testing::Test {
@@ -43,9 +32,9 @@ protected:
         host = new TQxRecordingHost;
         TagUtil::set_tag_callbacks(host);
         body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = Entities(body, FACE_TYPE);
-        edges = Entities(body, EDGE_TYPE);
-        vertices = Entities(body, VERTEX_TYPE);
+        faces = Entities(body, api_get_faces);
+        edges = Entities(body, api_get_edges);
+        vertices = Entities(body, api_get_vertices);
     }
     void TearDown() override {
         body->lose();
@@ -229,7 +218,7 @@ TEST_F(NameTag, EdgeMergeDecisionTable) {
     };
     for (const Case& c : cases) {
         BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        const std::vector<ENTITY*> blockEdges = Entities(block, EDGE_TYPE);
+        const std::vector<ENTITY*> blockEdges = Entities(block, api_get_edges);
         ENTITY* o = blockEdges[0];
         ENTITY* x = blockEdges[1];
         host->SetAnswer("MoveNameOnUnmatchedMerge", c.moveOnUnmatched);
