@@ -193,15 +193,24 @@ void TQxNameTagAttrib::DuplicateOntoNewPiece(ENTITY* piece) {
 
 void TQxNameTagAttrib::copy_owner(ENTITY* copy) { DuplicateOntoNewPiece(copy); }
 
+std::vector<KRVTQxQuickLookupIndex> TQxNameTagAttrib::QuickLookupKeys() const {
+    if (m_featureId.empty()) return {};
+    KRVTQxQuickLookupIndex key;
+    GetQuickLookupIndex(key);
+    return {key};
+}
+
 void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
     TQxAttribLevel::roll_notify(type, other);
     if (TagUtil::RollCallbackDisabled() || owner() == nullptr) return;
     switch (type) {
     case 1:
-        if (HasHistory(this) && !m_featureId.empty()) TagUtil::RemoveFromQuickLookUpTable(this);
+        if (HasHistory(this))
+            for (const KRVTQxQuickLookupIndex& key : QuickLookupKeys()) TagUtil::RemoveFromQuickLookUpTable(key, this);
         break;
     case 3:
-        if (HasHistory(this) && !m_featureId.empty()) TagUtil::AddToQuickLookUpTable(this);
+        if (HasHistory(this))
+            for (const KRVTQxQuickLookupIndex& key : QuickLookupKeys()) TagUtil::AddToQuickLookUpTable(key, this);
         break;
     case 2: {
         auto* before = dynamic_cast<TQxNameTagAttrib*>(other);
@@ -210,13 +219,12 @@ void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
         HISTORY_STREAM* theirs = nullptr;
         if (!api_get_history_from_entity(this, mine) || mine == nullptr) break;
         if (!api_get_history_from_entity(before, theirs) || theirs != mine) break;
-        // The whole keys decide: the same identifier under another datum is another key.
-        KRVTQxQuickLookupIndex now, then;
-        GetQuickLookupIndex(now);
-        before->GetQuickLookupIndex(then);
+        // The whole keys decide, not only the identifiers: the same identifier under
+        // another datum is another key, and undo must take the name back to its old one.
+        const std::vector<KRVTQxQuickLookupIndex> now = QuickLookupKeys(), then = before->QuickLookupKeys();
         if (now == then) break;
-        if (!m_featureId.empty()) TagUtil::RemoveFromQuickLookUpTable(now, this);
-        if (!before->GetFeatureIdentifier().empty()) TagUtil::AddToQuickLookUpTable(then, this);
+        for (const KRVTQxQuickLookupIndex& key : now) TagUtil::RemoveFromQuickLookUpTable(key, this);
+        for (const KRVTQxQuickLookupIndex& key : then) TagUtil::AddToQuickLookUpTable(key, this);
         break;
     }
     default: break;

@@ -49,6 +49,9 @@ public:
     virtual bool CanProduceFaceName() const { return true; }
     virtual std::uint32_t QLTExtraData() const { return 0xFFFFFFFFu; }
     virtual void GetQuickLookupIndex(KRVTQxQuickLookupIndex& key) const;
+    // Every key under which the tag stands in the quick-lookup table: its own key, and
+    // more for classes with several entries; none with an empty identifier.
+    virtual std::vector<KRVTQxQuickLookupIndex> QuickLookupKeys() const;
     virtual std::uint32_t Select(TQxNameTagAttrib* other);
     virtual bool IsEqual(TQxNameTagAttrib* other);
     virtual bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit);

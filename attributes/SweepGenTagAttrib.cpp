@@ -187,40 +187,11 @@ KRVTQxTagProgenitorData* TQxSweepGenTagAttrib::CreateProgenitorData() const {
                                          m_extraPathNumbers, m_guideNumbers, m_guideFaceName, m_orderCount);
 }
 
-void TQxSweepGenTagAttrib::roll_notify(int type, ENTITY* other) {
-    // Every entry of the tag is kept here; the name-tag level's upkeep knows the main one only.
-    TQxTagAttrib::roll_notify(type, other);
-    if (TagUtil::RollCallbackDisabled() || owner() == nullptr) return;
-    switch (type) {
-    case 1:
-        if (HasHistory(this)) UnregisterAll();
-        break;
-    case 3:
-        if (HasHistory(this)) RegisterAll();
-        break;
-    case 2: {
-        auto* before = dynamic_cast<TQxSweepGenTagAttrib*>(other);
-        if (before == nullptr) break;
-        HISTORY_STREAM* mine = nullptr;
-        HISTORY_STREAM* theirs = nullptr;
-        if (!api_get_history_from_entity(this, mine) || mine == nullptr) break;
-        if (!api_get_history_from_entity(before, theirs) || theirs != mine) break;
-        // Any change of a key decides, not only of the identifier: undo of a new extra
-        // number or of a new generated tag must take its entry back.
-        KRVTQxQuickLookupIndex now, then;
-        GetQuickLookupIndex(now);
-        before->GetQuickLookupIndex(then);
-        if (now == then && m_extraProfileNumbers == before->m_extraProfileNumbers) break;
-        UnregisterAll();
-        if (!before->m_featureId.empty()) {
-            TagUtil::AddToQuickLookUpTable(then, this);
-            for (std::uint32_t n : before->m_extraProfileNumbers)
-                TagUtil::AddToQuickLookUpTable(before->ExtraKey(n), this);
-        }
-        break;
-    }
-    default: break;
-    }
+std::vector<KRVTQxQuickLookupIndex> TQxSweepGenTagAttrib::QuickLookupKeys() const {
+    std::vector<KRVTQxQuickLookupIndex> keys = TQxNameTagAttrib::QuickLookupKeys();
+    if (!keys.empty())
+        for (std::uint32_t n : m_extraProfileNumbers) keys.push_back(ExtraKey(n));
+    return keys;
 }
 
 void TQxSweepGenTagAttrib::lose() {

@@ -67,7 +67,8 @@ public:
     ATTRIB* DuplicateOnto(ENTITY* target) override;
     KRVTQxTagProgenitorData* CreateProgenitorData() const override;
 
-    void roll_notify(int type, ENTITY* other) override;
+    // The main key and one per extra profile number; undo and redo keep them all.
+    std::vector<KRVTQxQuickLookupIndex> QuickLookupKeys() const override;
     void lose() override;
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
     void merge_owner(ENTITY* other, bool ownerDeleted) override;
