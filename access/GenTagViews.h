@@ -16,7 +16,8 @@ class TQxGenTagViewBase : public TQxView::LeafBase<View, X> {
 
 public:
     using Leaf::Leaf;
-    using Leaf::operator=;
+    // The pattern's assignment from a pointer, which the leaf level's own assignments hide.
+    using TQxView::Base<View, X, TQxView::Ctor::Keeps>::operator=;
 
     // The all-zero tag for an empty view.
     KRVTQxGenTag GetGenTag() const { return this->IsNULL() ? KRVTQxGenTag() : this->get()->GetGenTag(); }
@@ -84,6 +85,7 @@ class KRVTQxOrderedGenTagAttrib_xs
     : public TQxView::LeafBase<KRVTQxOrderedGenTagAttrib_xs, TQxOrderedGenTagAttrib> {
 public:
     TQX_VIEW_MEMBERS(LeafBase)
+    using Base::operator=;  // as in TQxGenTagViewBase
     TQX_VIEW_FINDERS(OrderedGenTagAttrib, TQxOrderedGenTagAttrib)
 
     // Empty for an empty view.

@@ -227,7 +227,7 @@ void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
 
     for (FACE* f : Listed<FACE>(block, api_get_faces)) {
         const Place p = PlaceOf(f);
-        const std::uint32_t k = ProfileNumber(profileEdges, Place{{p.xy}, false, false});
+        const std::uint32_t k = ProfileNumber(profileEdges, p);  // a lateral face stands over its edge
         const KRVTQxGenTag tag =
             !p.high  ? Role("profile face", [](KRVTQxGenTag& t) { t.SetProfileFaceTag(1); })
             : !p.low ? Role("end cap", [](KRVTQxGenTag& t) { t.SetTermPlaneFaceTag(); })
@@ -326,7 +326,7 @@ void Extrusion(const KRVTQxFeatureIdentifier& feature) {
     const std::vector<VERTEX*> corners = Listed<VERTEX>(lateral, api_get_vertices);
     FACE* piece = nullptr;
     EDGE* cut = nullptr;
-    if (api_split_face(lateral, corners[0], corners[2], piece, cut).ok()) {
+    if (corners.size() == 4 && api_split_face(lateral, corners[0], corners[2], piece, cut).ok()) {
         api_note_state(history);
         std::printf("  split a lateral face along its diagonal: %zu faces\n", Listed<FACE>(block, api_get_faces).size());
         for (FACE* f : {lateral, piece})

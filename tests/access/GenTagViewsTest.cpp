@@ -52,6 +52,15 @@ TEST_F(GenTagViews, GeneralNamesAreKeptOnlyByTheViewOfTheirKind) {
         EXPECT_EQ(!KRVTQxSweepGenTagAttrib_xs(c.name).IsNULL(), c.sweep) << what;
     }
 
+    // Assignment from the own class stores the pointer as given (a leaf view must not hide it).
+    KRVTQxGenTagAttrib_xs genView;
+    KRVTQxOrderedGenTagAttrib_xs orderedView;
+    KRVTQxSweepGenTagAttrib_xs sweepView;
+    genView = gen;
+    orderedView = ordered;
+    sweepView = sweep;
+    EXPECT_TRUE(genView.ptr() == gen && orderedView.ptr() == ordered && sweepView.ptr() == sweep);
+
     // Through a view of the wrong kind nothing changes and nothing is asked of the kernel.
     host->ClearCalls();
     KRVTQxGenTagAttrib_xs wrong(static_cast<TQxNameTagAttrib*>(ordered));
