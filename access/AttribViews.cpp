@@ -1,6 +1,8 @@
 #include "access/AttribViews.h"
 
+#include "access/MarkViews.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 
 ATTRIB* KRVTQxAttrib_xs::GetAttrib(ENTITY* entity) { return entity == nullptr ? nullptr : entity->attrib(); }
@@ -97,6 +99,14 @@ bool KRVTQxNameTagAttrib_xs::move(TQxNameTagAttrib* attrib, ENTITY* owner) {
 
 bool KRVTQxNameTagAttrib_xs::lose(TQxNameTagAttrib* attrib) {
     return TQxView::Mutate(attrib, [](TQxNameTagAttrib& a) { a.lose(); });
+}
+
+// The mark is lost in this bracket, not a nested one, so that its failure is the answer.
+bool KRVTQxNameTagAttrib_xs::DetachDupAttrib(TQxNameTagAttrib* attrib) {
+    return TQxView::Mutate(attrib, [](TQxNameTagAttrib& a) {
+        if (!is_face(a.owner())) return;
+        if (TQxDupAttrib* mark = KRVTQxDupAttrib_xs::FindDupAttrib(a.owner())) mark->lose();
+    });
 }
 
 std::vector<KRVTQxNameTagAttrib_xs> KRVTQxNameTagAttrib_xs::FindLocalModifiersOnNameTagAttrib(

@@ -73,6 +73,9 @@ public:
     static bool move(TQxNameTagAttrib* target, TQxNameTagAttrib* attrib);
     static bool move(TQxNameTagAttrib* attrib, ENTITY* owner);
     static bool lose(TQxNameTagAttrib* attrib);
+    // Loses the duplicate mark of the tag's owner face, if it has one; true with nothing to
+    // do (an owner that is no face).
+    static bool DetachDupAttrib(TQxNameTagAttrib* attrib);
     static ENTITY* owner(TQxNameTagAttrib* a) { return a == nullptr ? nullptr : a->owner(); }
     static ENTITY* owner(ENTITY* e) { return e == nullptr ? nullptr : e->owner(); }
     static ENTITY* entity(TQxNameTagAttrib* a) { return owner(a); }

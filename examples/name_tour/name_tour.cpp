@@ -1,11 +1,18 @@
 // A tour of the library's main path, printed step by step.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
 #include <functional>
 #include <string>
 
 #include <vector>
 
 #include "access/AttribViews.h"
+#include "access/GenTagViews.h"
 #include "access/krvtq_NameUtil.h"
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
@@ -19,6 +26,10 @@
 #include "name/TagUtil.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Operations.h"
+#include "platform/kernel/Queries.h"
+#include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 #include "testkit/RecordingHost.h"
 #include "attributes/AttribRegistration.h"
@@ -151,6 +162,202 @@ void NamesThroughViews(const KRVTQxFeatureIdentifier& feature) {
     TagUtil::delete_tag_callbacks();
 }
 
+
+// ---- A block named as an extrusion would name it: a 10 x 20 profile in z = 0, pushed
+// along path 1 to z = 30.
+
+template <class T>
+std::vector<T*> Listed(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
+    ENTITY_LIST list;
+    get(root, list);
+    std::vector<T*> out;
+    list.init();
+    while (ENTITY* e = list.next()) out.push_back(static_cast<T*>(e));
+    return out;
+}
+
+// Where an entity lies: the (x, y) points of its vertices, and whether it touches the
+// profile plane (z = 0) and the far plane.
+struct Place {
+    std::set<std::pair<double, double>> xy;
+    bool low = false, high = false;
+};
+
+Place PlaceOf(ENTITY* e) {
+    Place p;
+    for (VERTEX* v : Listed<VERTEX>(e, api_get_vertices)) {
+        const KRV::position& at = v->geometry()->coords();
+        p.xy.emplace(at.x(), at.y());
+        (at.z() == 0 ? p.low : p.high) = true;
+    }
+    return p;
+}
+
+// The number (from 1) of the profile entity with these (x, y) points, 0 if none.
+std::uint32_t ProfileNumber(const std::vector<Place>& profile, const Place& p) {
+    for (std::size_t i = 0; i < profile.size(); ++i)
+        if (profile[i].xy == p.xy) return static_cast<std::uint32_t>(i + 1);
+    return 0;
+}
+
+// Every generated tag given out, with the role it names, so that the tables can say it.
+std::vector<std::pair<std::string, KRVTQxGenTag>> g_roles;
+
+KRVTQxGenTag Role(std::string role, const std::function<void(KRVTQxGenTag&)>& set) {
+    const KRVTQxGenTag tag = Made(set);
+    g_roles.emplace_back(std::move(role), tag);
+    return tag;
+}
+
+std::string RoleOf(const KRVTQxGenTag& tag) {
+    for (const auto& [role, known] : g_roles)
+        if (known == tag) return role;
+    return "?";
+}
+
+// Profile faces, edges and vertices in z = 0; the far cap, edges and vertices opposite;
+// a lateral face for each profile edge and a lateral edge for each profile vertex.
+void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
+    constexpr std::uint32_t path = 1;
+    std::vector<Place> profileEdges, profileVertices;
+    for (EDGE* e : Listed<EDGE>(block, api_get_edges))
+        if (const Place p = PlaceOf(e); !p.high) profileEdges.push_back(p);
+    for (VERTEX* v : Listed<VERTEX>(block, api_get_vertices))
+        if (const Place p = PlaceOf(v); !p.high) profileVertices.push_back(p);
+
+    for (FACE* f : Listed<FACE>(block, api_get_faces)) {
+        const Place p = PlaceOf(f);
+        const std::uint32_t k = ProfileNumber(profileEdges, p);  // a lateral face stands over its edge
+        const KRVTQxGenTag tag =
+            !p.high  ? Role("profile face", [](KRVTQxGenTag& t) { t.SetProfileFaceTag(1); })
+            : !p.low ? Role("end cap", [](KRVTQxGenTag& t) { t.SetTermPlaneFaceTag(); })
+                     : Role("lateral face of edge " + std::to_string(k),
+                            [k](KRVTQxGenTag& t) { t.SetLateralFaceTag(path, k); });
+        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(f, feature, tag);
+    }
+    for (EDGE* e : Listed<EDGE>(block, api_get_edges)) {
+        const Place p = PlaceOf(e);
+        const std::uint32_t k = ProfileNumber(p.low && p.high ? profileVertices : profileEdges, p);
+        const KRVTQxGenTag tag =
+            !p.high  ? Role("profile edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetProfileEdgeTag(k); })
+            : !p.low ? Role("far edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetBackEdgeTag(path, k); })
+                     : Role("lateral edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetLateralEdgeTag(path, k); });
+        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(e, feature, tag);
+    }
+    for (VERTEX* v : Listed<VERTEX>(block, api_get_vertices)) {
+        const Place p = PlaceOf(v);
+        const std::uint32_t k = ProfileNumber(profileVertices, p);
+        const KRVTQxGenTag tag =
+            !p.high ? Role("profile vertex " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetProfileVertexTag(k); })
+                    : Role("far vertex " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetBackVertexTag(path, k); });
+        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(v, feature, tag);
+    }
+}
+
+void PrintFaceTable(const char* title, BODY* block) {
+    std::printf("  %s\n  %-4s %-22s %-8s %-5s %-10s %s\n", title, "face", "role", "profile", "path", "flags",
+                "feature");
+    int i = 0;
+    for (FACE* f : Listed<FACE>(block, api_get_faces)) {
+        const KRVTQxGenTagAttrib_xs name(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f));
+        if (name.IsNULL()) {
+            std::printf("  %-4d (unnamed)\n", ++i);
+            continue;
+        }
+        const KRVTQxGenTag tag = name.GetGenTag();
+        std::printf("  %-4d %-22s %-8u %-5u 0x%08x %s\n", ++i, RoleOf(tag).c_str(), tag.GetProfileNumber(),
+                    tag.GetPathNumber(), tag.GetFlags(), Show(name.GetFeatureIdentifier()).c_str());
+    }
+}
+
+int CountNamed(BODY* block, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
+    int n = 0;
+    ENTITY_LIST list;
+    get(block, list);
+    list.init();
+    while (ENTITY* e = list.next()) n += KRVTQxGenTagAttrib_xs::FindGenTagAttrib(e) != nullptr;
+    return n;
+}
+
+// Saves the block to a file in a fresh temporary folder and reads it back; the folder
+// goes again whatever happens.
+std::vector<unsigned char> ThroughAFile(BODY* block) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    // mkdtemp makes the folder itself, under a name no one else holds.
+    std::string pattern = (fs::temp_directory_path(ignored) / "name_tour_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    const fs::path dir = pattern;
+    std::vector<unsigned char> bytes, back;
+    ENTITY_LIST list;
+    list.add(block);
+    if (api_save_entity_list(list, bytes).ok()) {
+        const fs::path file = dir / "block.sav";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ifstream in(file, std::ios::binary);
+        back.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::printf("  saved %zu bytes to %s\n", bytes.size(), file.filename().string().c_str());
+    }
+    fs::remove_all(dir, ignored);
+    return back;
+}
+
+void Extrusion(const KRVTQxFeatureIdentifier& feature) {
+    std::printf("\n== An extrusion's names on a block: split, undo, save and restore ==\n");
+    TQxRegisterAttributeTypes();
+    auto* host = new TQxRecordingHost;
+    TagUtil::set_tag_callbacks(host);
+    HISTORY_STREAM* history = nullptr;
+    api_create_history(history);
+    api_set_default_history(history);
+
+    BODY* block = KRV::make_block(KRV::position(0, 0, 0), KRV::position(10, 20, 30));
+    NameAsExtrusion(block, feature);
+    api_note_state(history);
+    std::printf("  named %d faces, %d edges, %d vertices; the host's quick-lookup table holds %zu names\n",
+                CountNamed(block, api_get_faces), CountNamed(block, api_get_edges),
+                CountNamed(block, api_get_vertices), host->Table().size());
+    PrintFaceTable("before:", block);
+
+    FACE* lateral = nullptr;
+    for (FACE* f : Listed<FACE>(block, api_get_faces))
+        if (const Place p = PlaceOf(f); p.low && p.high && lateral == nullptr) lateral = f;
+    const std::vector<VERTEX*> corners = Listed<VERTEX>(lateral, api_get_vertices);
+    FACE* piece = nullptr;
+    EDGE* cut = nullptr;
+    if (corners.size() == 4 && api_split_face(lateral, corners[0], corners[2], piece, cut).ok()) {
+        api_note_state(history);
+        std::printf("  split a lateral face along its diagonal: %zu faces\n", Listed<FACE>(block, api_get_faces).size());
+        for (FACE* f : {lateral, piece})
+            std::printf("    %-9s %s\n", f == lateral ? "original" : "new piece",
+                        RoleOf(KRVTQxGenTagAttrib_xs(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f)).GetGenTag()).c_str());
+        std::printf("    the cut edge is %s\n", KRVTQxGenTagAttrib_xs::FindGenTagAttrib(cut) ? "named" : "unnamed");
+        api_undo(1, history);
+        std::printf("  undone: %zu faces, %zu names in the table\n", Listed<FACE>(block, api_get_faces).size(),
+                    host->Table().size());
+    }
+
+    const std::vector<unsigned char> bytes = ThroughAFile(block);
+    HISTORY_STREAM* restoredHistory = nullptr;
+    api_create_history(restoredHistory);
+    ENTITY_LIST restored;
+    if (!bytes.empty() && api_restore_entity_list(bytes.data(), bytes.size(), restored, restoredHistory).ok()) {
+        restored.init();
+        auto* copy = static_cast<BODY*>(restored.next());
+        std::printf("  restored into a new history: the table now holds %zu names (both blocks)\n",
+                    host->Table().size());
+        PrintFaceTable("after:", copy);
+        api_del_entity(copy);
+    } else {
+        std::printf("  the restore failed\n");
+    }
+    api_del_entity(block);
+    api_delete_history(restoredHistory);
+    api_delete_history(history);
+    TagUtil::delete_tag_callbacks();
+}
+
 } // namespace
 
 int main() {
@@ -223,5 +430,6 @@ int main() {
 
     HostServices(inPattern);
     NamesThroughViews(feature);
+    Extrusion(feature);
     return 0;
 }
