@@ -171,6 +171,8 @@ template <class View, class X>
 class LeafBase : public Base<View, X, Ctor::Keeps> {
 public:
     using Base<View, X, Ctor::Keeps>::Base;
+    // Assigning a pointer stores it untested, as in every view.
+    using Base<View, X, Ctor::Keeps>::operator=;
     LeafBase(TQxNameTagAttrib* name)  // NOLINT: views convert implicitly
         : Base<View, X, Ctor::Keeps>(name != nullptr && name->type() == c_kind<X> ? static_cast<X*>(name) : nullptr) {}
 };
