@@ -2,9 +2,20 @@
 
 #include <vector>
 
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/KernelError.h"
 #include "testkit/RecordingHost.h"
 
-class ENTITY;
+// What a topology query (api_get_faces, api_get_edges ...) lists for the entity, as T.
+template <class T = ENTITY>
+std::vector<T*> TQxListed(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
+    ENTITY_LIST list;
+    get(root, list);
+    std::vector<T*> out;
+    list.init();
+    while (ENTITY* e = list.next()) out.push_back(static_cast<T*>(e));
+    return out;
+}
 
 // The names a model should have in the quick-lookup table: every feature name tag with a
 // non-empty identifier on the faces, edges and vertices of the live roots (nested names

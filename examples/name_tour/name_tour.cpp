@@ -31,6 +31,7 @@
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
+#include "testkit/ModelNames.h"
 #include "testkit/RecordingHost.h"
 #include "attributes/AttribRegistration.h"
 
@@ -166,16 +167,6 @@ void NamesThroughViews(const KRVTQxFeatureIdentifier& feature) {
 // ---- A block named as an extrusion would name it: a 10 x 20 profile in z = 0, pushed
 // along path 1 to z = 30.
 
-template <class T>
-std::vector<T*> Listed(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    get(root, list);
-    std::vector<T*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(static_cast<T*>(e));
-    return out;
-}
-
 // Where an entity lies: the (x, y) points of its vertices, and whether it touches the
 // profile plane (z = 0) and the far plane.
 struct Place {
@@ -185,7 +176,7 @@ struct Place {
 
 Place PlaceOf(ENTITY* e) {
     Place p;
-    for (VERTEX* v : Listed<VERTEX>(e, api_get_vertices)) {
+    for (VERTEX* v : TQxListed<VERTEX>(e, api_get_vertices)) {
         const KRV::position& at = v->geometry()->coords();
         p.xy.emplace(at.x(), at.y());
         (at.z() == 0 ? p.low : p.high) = true;
@@ -220,12 +211,12 @@ std::string RoleOf(const KRVTQxGenTag& tag) {
 void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
     constexpr std::uint32_t path = 1;
     std::vector<Place> profileEdges, profileVertices;
-    for (EDGE* e : Listed<EDGE>(block, api_get_edges))
+    for (EDGE* e : TQxListed<EDGE>(block, api_get_edges))
         if (const Place p = PlaceOf(e); !p.high) profileEdges.push_back(p);
-    for (VERTEX* v : Listed<VERTEX>(block, api_get_vertices))
+    for (VERTEX* v : TQxListed<VERTEX>(block, api_get_vertices))
         if (const Place p = PlaceOf(v); !p.high) profileVertices.push_back(p);
 
-    for (FACE* f : Listed<FACE>(block, api_get_faces)) {
+    for (FACE* f : TQxListed<FACE>(block, api_get_faces)) {
         const Place p = PlaceOf(f);
         const std::uint32_t k = ProfileNumber(profileEdges, p);  // a lateral face stands over its edge
         const KRVTQxGenTag tag =
@@ -235,7 +226,7 @@ void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
                             [k](KRVTQxGenTag& t) { t.SetLateralFaceTag(path, k); });
         KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(f, feature, tag);
     }
-    for (EDGE* e : Listed<EDGE>(block, api_get_edges)) {
+    for (EDGE* e : TQxListed<EDGE>(block, api_get_edges)) {
         const Place p = PlaceOf(e);
         const std::uint32_t k = ProfileNumber(p.low && p.high ? profileVertices : profileEdges, p);
         const KRVTQxGenTag tag =
@@ -244,7 +235,7 @@ void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
                      : Role("lateral edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetLateralEdgeTag(path, k); });
         KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(e, feature, tag);
     }
-    for (VERTEX* v : Listed<VERTEX>(block, api_get_vertices)) {
+    for (VERTEX* v : TQxListed<VERTEX>(block, api_get_vertices)) {
         const Place p = PlaceOf(v);
         const std::uint32_t k = ProfileNumber(profileVertices, p);
         const KRVTQxGenTag tag =
@@ -258,7 +249,7 @@ void PrintFaceTable(const char* title, BODY* block) {
     std::printf("  %s\n  %-4s %-22s %-8s %-5s %-10s %s\n", title, "face", "role", "profile", "path", "flags",
                 "feature");
     int i = 0;
-    for (FACE* f : Listed<FACE>(block, api_get_faces)) {
+    for (FACE* f : TQxListed<FACE>(block, api_get_faces)) {
         const KRVTQxGenTagAttrib_xs name(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f));
         if (name.IsNULL()) {
             std::printf("  %-4d (unnamed)\n", ++i);
@@ -321,20 +312,20 @@ void Extrusion(const KRVTQxFeatureIdentifier& feature) {
     PrintFaceTable("before:", block);
 
     FACE* lateral = nullptr;
-    for (FACE* f : Listed<FACE>(block, api_get_faces))
+    for (FACE* f : TQxListed<FACE>(block, api_get_faces))
         if (const Place p = PlaceOf(f); p.low && p.high && lateral == nullptr) lateral = f;
-    const std::vector<VERTEX*> corners = Listed<VERTEX>(lateral, api_get_vertices);
+    const std::vector<VERTEX*> corners = TQxListed<VERTEX>(lateral, api_get_vertices);
     FACE* piece = nullptr;
     EDGE* cut = nullptr;
     if (corners.size() == 4 && api_split_face(lateral, corners[0], corners[2], piece, cut).ok()) {
         api_note_state(history);
-        std::printf("  split a lateral face along its diagonal: %zu faces\n", Listed<FACE>(block, api_get_faces).size());
+        std::printf("  split a lateral face along its diagonal: %zu faces\n", TQxListed<FACE>(block, api_get_faces).size());
         for (FACE* f : {lateral, piece})
             std::printf("    %-9s %s\n", f == lateral ? "original" : "new piece",
                         RoleOf(KRVTQxGenTagAttrib_xs(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f)).GetGenTag()).c_str());
         std::printf("    the cut edge is %s\n", KRVTQxGenTagAttrib_xs::FindGenTagAttrib(cut) ? "named" : "unnamed");
         api_undo(1, history);
-        std::printf("  undone: %zu faces, %zu names in the table\n", Listed<FACE>(block, api_get_faces).size(),
+        std::printf("  undone: %zu faces, %zu names in the table\n", TQxListed<FACE>(block, api_get_faces).size(),
                     host->Table().size());
     }
 

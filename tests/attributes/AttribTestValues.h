@@ -10,6 +10,7 @@
 #include "name/GenTag.h"
 #include "platform/kernel/EntityList.h"
 #include "platform/kernel/KernelError.h"
+#include "testkit/ModelNames.h"
 
 namespace attrib_test {
 
@@ -27,14 +28,6 @@ inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t
     return t;
 }
 
-// What a topology query (api_get_faces, api_get_edges ...) lists for the entity.
-inline std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    get(body, list);
-    std::vector<ENTITY*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(e);
-    return out;
-}
+inline std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) { return TQxListed(body, get); }
 
 } // namespace attrib_test

@@ -27,16 +27,6 @@ KRVTQxFeatureIdentifier Id(std::uint32_t node, std::uint32_t elem = 0xFFFFFFFFu)
     return id;
 }
 
-template <class T>
-std::vector<T*> Live(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    get(root, list);
-    std::vector<T*> out;
-    list.init();
-    while (ENTITY* e = list.next()) out.push_back(static_cast<T*>(e));
-    return out;
-}
-
 class QuickLookupInvariant : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,9 +77,9 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
         // Operations work on the block, which lives throughout; copies come and go
         // within one step, so no pointer outlives what it names.
         ENTITY* body = bodies[0];
-        auto faces = Live<FACE>(body, api_get_faces);
-        auto edges = Live<EDGE>(body, api_get_edges);
-        auto vertices = Live<VERTEX>(body, api_get_vertices);
+        auto faces = TQxListed<FACE>(body, api_get_faces);
+        auto edges = TQxListed<EDGE>(body, api_get_edges);
+        auto vertices = TQxListed<VERTEX>(body, api_get_vertices);
         const int op = static_cast<int>(pick(11));
         history += std::to_string(op) + " ";
         switch (op) {
@@ -121,7 +111,7 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
         }
         case 3: { // split a face along a diagonal
             FACE* f = faces[pick(faces.size())];
-            auto fv = Live<VERTEX>(f, api_get_vertices);
+            auto fv = TQxListed<VERTEX>(f, api_get_vertices);
             if (fv.size() != 4) break;
             FACE* piece = nullptr;
             EDGE* cut = nullptr;
@@ -188,7 +178,7 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
 
 TEST_F(QuickLookupInvariant, RestoreWithoutAHistoryRegistersNothing) {
     ENTITY* body = bodies[0];
-    KRV::api_bracket([&] { new TestSameKindTag(Live<FACE>(body, api_get_faces)[0], Id(3), 1); });
+    KRV::api_bracket([&] { new TestSameKindTag(TQxListed<FACE>(body, api_get_faces)[0], Id(3), 1); });
     std::vector<unsigned char> bytes;
     ENTITY_LIST list;
     list.add(body);
@@ -206,7 +196,7 @@ TEST_F(QuickLookupInvariant, RestoreWithoutAHistoryRegistersNothing) {
 TEST_F(QuickLookupInvariant, UndoOfADatumChangeReKeysTheTable) {
     // A class whose datum is its payload: the same identifier under another datum is
     // another key, and undo must put the name back under the old one.
-    ENTITY* face = Live<FACE>(bodies[0], api_get_faces)[0];
+    ENTITY* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
     TestSameKindTag* tag = nullptr;
     KRV::api_bracket([&] { tag = new TestSameKindTag(face, Id(4), 1); });
     api_note_state(stream);
@@ -227,7 +217,7 @@ TEST_F(QuickLookupInvariant, UndoOfADatumChangeReKeysTheTable) {
 }
 
 TEST_F(QuickLookupInvariant, RollCallbackDisabledLeavesTheTableAlone) {
-    ENTITY* face = Live<FACE>(bodies[0], api_get_faces)[0];
+    ENTITY* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
     api_note_state(stream);
     KRV::api_bracket([&] { new TestSameKindTag(face, Id(4), 1); });
     api_note_state(stream);
