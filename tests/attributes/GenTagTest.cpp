@@ -24,32 +24,12 @@ using attrib_test::Entities;
 using attrib_test::Id;
 using attrib_test::Tag;
 
-class GenTag : public ::testing::Test {
+class GenTag : public attrib_test::NamedBlock {
 protected:
-    void SetUp() override {
-        TQxRegisterAttributeTypes();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = Entities(body, api_get_faces);
-        edges = Entities(body, api_get_edges);
-        vertices = Entities(body, api_get_vertices);
-    }
-    void TearDown() override {
-        TQxGenTagSwitches::SetSplitDisabled(false);
-        TQxGenTagSwitches::SetCopyDisabled(false);
-        KRVTQxGenTag::ResetPTMergeHandler();
-        body->lose();
-        TagUtil::delete_tag_callbacks();
-    }
     template <class T>
     static T* On(const ENTITY* e) {
         return static_cast<T*>(find_leaf_attrib(e, T::s_typeNumber));
     }
-
-    TQxRecordingHost* host = nullptr;
-    BODY* body = nullptr;
-    std::vector<ENTITY*> faces, edges, vertices;
 };
 
 } // namespace

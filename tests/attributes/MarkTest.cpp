@@ -30,26 +30,10 @@ T* On(const ENTITY* e) {
     return static_cast<T*>(find_leaf_attrib(e, T::s_typeNumber));
 }
 
-class Marks : public ::testing::Test {
+class Marks : public attrib_test::NamedBlock {
 protected:
-    void SetUp() override {
-        TQxRegisterAttributeTypes();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = Entities(body, api_get_faces);
-        edges = Entities(body, api_get_edges);
-    }
-    void TearDown() override {
-        body->lose();
-        TagUtil::delete_tag_callbacks();
-    }
     std::string Table(const std::vector<TQxRecordingHost::Entry>& expected) const { return host->TableDifference(expected); }
     static KRVTQxQuickLookupIndex Key(std::uint32_t node) { return KRVTQxQuickLookupIndex(Id(node), -1); }
-
-    TQxRecordingHost* host = nullptr;
-    BODY* body = nullptr;
-    std::vector<ENTITY*> faces, edges;
 };
 
 } // namespace

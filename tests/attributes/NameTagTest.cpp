@@ -25,21 +25,8 @@ using attrib_test::Id;
 using attrib_test::Tag;
 
 // A block with the recording host installed.
-class NameTag : public ::testing::Test {
+class NameTag : public attrib_test::NamedBlock {
 protected:
-    void SetUp() override {
-        RegisterTestNameTags();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = Entities(body, api_get_faces);
-        edges = Entities(body, api_get_edges);
-        vertices = Entities(body, api_get_vertices);
-    }
-    void TearDown() override {
-        body->lose();
-        TagUtil::delete_tag_callbacks();
-    }
     // Where a tag is now: "O", "X", or "lost" (not on either entity).
     static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
         for (const ENTITY* e : {o, x})
@@ -47,10 +34,6 @@ protected:
                 if (a == tag) return e == o ? "O" : "X";
         return "lost";
     }
-
-    TQxRecordingHost* host = nullptr;
-    BODY* body = nullptr;
-    std::vector<ENTITY*> faces, edges, vertices;
 };
 
 } // namespace

@@ -28,26 +28,9 @@ using Loft = KRVTQxOrderedGenTag;
 using Flange = KRVTQxLoftedFlangeOrderedGenTag;
 using OC = KRVTQxOrderCountData;
 
-class OrderedGenTag : public ::testing::Test {
+class OrderedGenTag : public attrib_test::NamedBlock {
 protected:
-    void SetUp() override {
-        TQxRegisterAttributeTypes();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        ENTITY_LIST list;
-        api_get_faces(body, list);
-        list.init();
-        while (ENTITY* e = list.next()) faces.push_back(e);
-    }
-    void TearDown() override {
-        TQxGenTagSwitches::SetSplitDisabled(false);
-        body->lose();
-        TagUtil::delete_tag_callbacks();
-    }
-    TQxRecordingHost* host = nullptr;
-    BODY* body = nullptr;
-    std::vector<ENTITY*> faces;
+
 };
 
 } // namespace

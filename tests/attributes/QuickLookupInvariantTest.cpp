@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -27,27 +29,9 @@ KRVTQxFeatureIdentifier Id(std::uint32_t node, std::uint32_t elem = 0xFFFFFFFFu)
     return id;
 }
 
-class QuickLookupInvariant : public ::testing::Test {
+class QuickLookupInvariant : public attrib_test::BlockInHistory {
 protected:
-    void SetUp() override {
-        RegisterTestNameTags();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        ASSERT_TRUE(api_create_history(stream).ok());
-        ASSERT_TRUE(api_set_default_history(stream).ok());
-        bodies.push_back(KRV::make_block({0, 0, 0}, {1, 1, 1}));
-        // The block itself is not undone.
-        api_note_state(stream);
-        api_prune_history(stream, 0);
-    }
-    void TearDown() override {
-        for (ENTITY* b : bodies) api_del_entity(b);
-        TagUtil::delete_tag_callbacks();
-        api_delete_history(stream);
-    }
-
     std::vector<ENTITY*> LiveBodies() const { return bodies; }
-    std::string Mismatch() const { return TQxTableMismatch(*host, LiveBodies()); }
 
     // Every name tag on the live model, nested ones included.
     std::vector<TQxNameTagAttrib*> Names() const {
@@ -58,10 +42,6 @@ protected:
         }
         return names;
     }
-
-    TQxRecordingHost* host = nullptr;
-    HISTORY_STREAM* stream = nullptr;
-    std::vector<ENTITY*> bodies;
 };
 
 } // namespace

@@ -30,41 +30,20 @@ using attrib_test::Tag;
 
 // A block in a history stream with the recording host; every change runs in a bracket
 // and closes a state, so that it can be undone.
-class SweepGenTag : public ::testing::Test {
+class SweepGenTag : public attrib_test::BlockInHistory {
 protected:
     void SetUp() override {
-        TQxRegisterAttributeTypes();
-        host = new TQxRecordingHost;
-        TagUtil::set_tag_callbacks(host);
-        ASSERT_TRUE(api_create_history(stream).ok());
-        ASSERT_TRUE(api_set_default_history(stream).ok());
-        bodies.push_back(KRV::make_block({0, 0, 0}, {1, 1, 1}));
-        api_note_state(stream);
-        api_prune_history(stream, 0);
-        ENTITY_LIST list;
-        api_get_edges(bodies[0], list);
-        list.init();
-        while (ENTITY* e = list.next()) edges.push_back(static_cast<EDGE*>(e));
-        api_get_faces(bodies[0], list);
-    }
-    void TearDown() override {
-        KRVTQxGenTag::ResetPTMergeHandler();
-        for (ENTITY* b : bodies) api_del_entity(b);
-        TagUtil::delete_tag_callbacks();
-        api_delete_history(stream);
+        BlockInHistory::SetUp();
+        for (ENTITY* e : attrib_test::Entities(bodies[0], api_get_edges)) edges.push_back(static_cast<EDGE*>(e));
     }
     template <class F>
     void Step(F&& change) {
         ASSERT_TRUE(KRV::api_bracket(change).ok());
         api_note_state(stream);
     }
-    std::string Mismatch() const { return TQxTableMismatch(*host, bodies); }
     std::vector<const void*> At(const KRVTQxQuickLookupIndex& key) const { return host->TableValues(key); }
     static KRVTQxQuickLookupIndex Key(std::uint32_t node, std::int32_t datum) { return KRVTQxQuickLookupIndex(Id(node), datum); }
 
-    TQxRecordingHost* host = nullptr;
-    HISTORY_STREAM* stream = nullptr;
-    std::vector<ENTITY*> bodies;
     std::vector<EDGE*> edges;
 };
 
