@@ -15,6 +15,7 @@
 #include "platform/kernel/KernelError.h"
 #include "attributes/GenTagAttrib.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Operations.h"
@@ -42,7 +43,8 @@ inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t
 inline std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) { return TQxListed(body, get); }
 
 // A unit block with the recording host installed. The process-wide switches that tests
-// turn are reset after each one.
+// turn, and the kernel's test hooks, are reset after each test so that nothing a test left
+// armed leaks into the next one.
 class NamedBlock : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,11 +52,12 @@ protected:
         host = new TQxRecordingHost;
         TagUtil::set_tag_callbacks(host);
         body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = Entities(body, api_get_faces);
-        edges = Entities(body, api_get_edges);
-        vertices = Entities(body, api_get_vertices);
+        faces = TQxListed<FACE>(body, api_get_faces);
+        edges = TQxListed<EDGE>(body, api_get_edges);
+        vertices = TQxListed<VERTEX>(body, api_get_vertices);
     }
     void TearDown() override {
+        KRV::test_clear_hooks();
         TQxGenTagSwitches::SetSplitDisabled(false);
         TQxGenTagSwitches::SetCopyDisabled(false);
         KRVTQxGenTag::ResetPTMergeHandler();
@@ -64,7 +67,9 @@ protected:
 
     TQxRecordingHost* host = nullptr;
     BODY* body = nullptr;
-    std::vector<ENTITY*> faces, edges, vertices;
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    std::vector<VERTEX*> vertices;
 };
 
 // A block in a history of its own, whose making cannot be undone, with the recording
