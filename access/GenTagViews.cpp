@@ -29,8 +29,7 @@ void KRVTQxGenTagAttrib_xs::lose() {
 
 bool KRVTQxGenTagDisambiguationAttrib_xs::SetBits(std::uint32_t bits) {
     return TQxView::Mutate(get(), [bits](TQxGenTagDisambiguationAttrib& a) {
-        a.backup();
-        a.m_flags |= bits;
+        a.Modify([bits](auto& f) { f.m_flags |= bits; });
     });
 }
 

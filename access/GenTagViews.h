@@ -62,7 +62,7 @@ public:
     static constexpr std::uint32_t c_reverseUseCoedge = 2;
 
     // The view must not be empty.
-    std::uint32_t Flags() const { return get()->m_flags; }
+    std::uint32_t Flags() const { return get()->GetFlags(); }
     bool IsForwardUseCoedge() const { return (Flags() & c_forwardUseCoedge) != 0; }
     bool IsReverseUseCoedge() const { return (Flags() & c_reverseUseCoedge) != 0; }
     bool SetForwardUseCoedge() { return SetBits(c_forwardUseCoedge); }
@@ -102,7 +102,7 @@ public:
     TQX_VIEW_FINDERS(SweepGenTagAttrib, TQxSweepGenTagAttrib)
 
     // The view must not be empty.
-    const std::uint32_t& GetCoEdgeDirection() const { return get()->m_coedgeDirection; }
+    const std::uint32_t& GetCoEdgeDirection() const { return get()->fields().m_coedgeDirection; }
     const std::vector<std::uint32_t>& GetExtraProfileNumbers() const { return get()->GetExtraProfileNumbers(); }
     const std::vector<std::uint32_t>& GetExtraPathNumbers() const { return get()->GetExtraPathNumbers(); }
     const std::vector<std::uint32_t>& GetGuideNumbers() const { return get()->GetGuideNumbers(); }

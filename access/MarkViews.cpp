@@ -25,13 +25,7 @@ void KRVTQxMatchedAttrib_xs::GetQuickLookupIndex(const TQxMatchedAttrib* a, KRVT
 }
 
 bool KRVTQxMatchedAttrib_xs::SetFeatureIdentifier(TQxMatchedAttrib* a, const KRVTQxFeatureIdentifier& id) {
-    return TQxView::Mutate(a, [&](TQxMatchedAttrib& mark) {
-        // The backup first: if it fails, the table has not been touched.
-        mark.backup();
-        TagUtil::RemoveFromQuickLookUpTable(&mark);
-        mark.m_featureId = id;
-        TagUtil::AddToQuickLookUpTable(&mark);
-    });
+    return TQxView::Mutate(a, [&](TQxMatchedAttrib& mark) { mark.SetFeatureIdentifier(id); });
 }
 
 bool KRVTQxMatchedAttrib_xs::LoseMatchedAttrib(ENTITY* e) { return KRVTQxNameUtil::LoseEntity(e); }
@@ -48,10 +42,7 @@ TQxDupAttrib* KRVTQxDupAttrib_xs::CreateDupAttrib(FACE* face, const KRVTQxGUID& 
 }
 
 bool KRVTQxDupAttrib_xs::SetProgenitorGUID(TQxDupAttrib* a, const KRVTQxGUID& guid) {
-    return TQxView::Mutate(a, [&](TQxDupAttrib& mark) {
-        mark.backup();
-        mark.m_progenitorGuid = guid;
-    });
+    return TQxView::Mutate(a, [&](TQxDupAttrib& mark) { mark.SetProgenitorGuid(guid); });
 }
 
 void KRVTQxDupAttrib_xs::GetQuickLookupIndex(TQxDupAttrib* a, KRVTQxQuickLookupIndex& key) {

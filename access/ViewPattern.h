@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "attributes/NameTagAttrib.h"
-#include "name/Scopes.h"
-#include "platform/kernel/ApiBracket.h"
+#include "name/ChangePolicy.h"
 #include "platform/kernel/Attrib.h"
 
 class ENTITY;
@@ -15,55 +14,31 @@ class ENTITY;
 // bracket. A view adds its own names as one-line forwards.
 namespace TQxView {
 
-// Runs a change as one kernel API call. Interruptions and the unrecoverable base error
-// are raised again by the bracket itself; every other error is answered as false after
-// the roll-back.
+// Runs a change as one kernel API call; an error is answered as false after the
+// roll-back (interruptions and the unrecoverable base error are raised again).
 template <class F>
 bool Change(F&& body) {
-    return KRV::api_bracket(std::forward<F>(body)).ok();
+    return TQxRunChange<TQxOnError::eAnswerFalse>(std::forward<F>(body));
 }
 
-// The same inside a partition scope on `entity`; the scope is the outer one, so it also
-// closes when the bracket raises.
+// The same inside a partition scope on `entity`, the outer scope.
 template <class F>
 bool ChangeInPartition(ENTITY* entity, F&& body) {
-    KRVTQxSetActivePartition partition(entity);
-    return Change(std::forward<F>(body));
+    return TQxRunChangeIn<TQxOnError::eAnswerFalse>(entity, std::forward<F>(body));
 }
 
-// The search key of X: its ancestors' type numbers from the master level down to X's
-// own, padded with -1 to four numbers (levels 2 to 5).
-struct Key {
-    int t[4] = {-1, -1, -1, -1};
-};
-template <class X>
-void FillKey(Key& key) {
-    static_assert(X::c_level >= 2 && X::c_level <= 5, "naming attributes live at levels 2 to 5");
-    key.t[X::c_level - 2] = X::s_typeNumber;
-    if constexpr (X::c_level > 2) FillKey<typename X::LevelBase>(key);
-}
-template <class X>
-Key KeyOf() {
-    Key key;
-    FillKey<X>(key);
-    return key;
-}
-
+// The searches by class are the attribute pattern's.
 template <class X>
 X* Find(const ENTITY* entity) {
-    if (entity == nullptr) return nullptr;
-    const Key k = KeyOf<X>();
-    return static_cast<X*>(find_attrib(entity, k.t[0], k.t[1], k.t[2], k.t[3]));
+    return X::FindOn(entity);
 }
 template <class X>
 X* FindNext(const ATTRIB* attrib) {
-    if (attrib == nullptr) return nullptr;
-    const Key k = KeyOf<X>();
-    return static_cast<X*>(find_next_attrib(attrib, k.t[0], k.t[1], k.t[2], k.t[3]));
+    return X::FindNextOn(attrib);
 }
 template <class X>
 X* FindLeaf(const ENTITY* entity) {
-    return entity == nullptr ? nullptr : static_cast<X*>(find_leaf_attrib(entity, X::s_typeNumber));
+    return X::FindLeafOn(entity);
 }
 inline ATTRIB* FindNextLeaf(const ATTRIB* attrib) {
     return attrib == nullptr ? nullptr : find_next_leaf_attrib(attrib);
@@ -157,14 +132,6 @@ private:
     X* m_attrib = nullptr;
 };
 
-// The kind code of a feature name-tag class, read from its level-5 base.
-template <class S, KRVTQ::ENameTagAttribType K, TQxNameCopyVariant C, class F>
-constexpr KRVTQ::ENameTagAttribType KindOf(const TQxFeatureNameTag<S, K, C, F>*) {
-    return K;
-}
-template <class X>
-constexpr KRVTQ::ENameTagAttribType c_kind = KindOf(static_cast<const X*>(nullptr));
-
 // The views of name-tag leaf classes: the own-class constructor keeps the pointer; the one
 // from a general name tag keeps it only for a tag of the class's kind.
 template <class View, class X>
@@ -174,7 +141,7 @@ public:
     // Assigning a pointer stores it untested, as in every view.
     using Base<View, X, Ctor::Keeps>::operator=;
     LeafBase(TQxNameTagAttrib* name)  // NOLINT: views convert implicitly
-        : Base<View, X, Ctor::Keeps>(name != nullptr && name->type() == c_kind<X> ? static_cast<X*>(name) : nullptr) {}
+        : Base<View, X, Ctor::Keeps>(name != nullptr && name->type() == X::c_kind ? static_cast<X*>(name) : nullptr) {}
 };
 
 } // namespace TQxView

@@ -14,18 +14,24 @@
 //         void restore_fields(int version) { if (version >= 12) m_word = read_int(); }
 //     };
 //
-//     class TQxFooAttrib : public TQxAttribLevel<TQxFooAttrib, TQxNameTagAttrib, 5, TQxFooFields> {
+//     class TQxFooAttrib : public TQxAttribLevel<TQxFooAttrib, ATTRIB_TQx, 3, TQxFooFields> {
 //     public:
-//         static constexpr const char* c_typeName = "TQx_foo_tag";
+//         static constexpr const char* c_typeName = "TQx_foo_attrib";
 //         TQxFooAttrib() = default;
-//         TQxFooAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t word)
-//             : TQxAttribLevel(owner, id) { m_word = word; }
-//         // departures: owner events, module operations ...
+//         TQxFooAttrib(ENTITY* owner, std::uint32_t word) : TQxAttribLevel(owner) { InitFields().m_word = word; }
+//         std::uint32_t GetWord() const { return fields().m_word; }
+//         void SetWord(std::uint32_t w) { Modify([w](auto& f) { f.m_word = w; }); }
 //     };
 //
-// and registers it in AttribRegistration.cpp. Fields structs are assigned member by
-// member by their compiler-generated assignment; `version` is the attribute-format
-// version of the record being read, so older layouts are read by it.
+// and gives it a row in AttribTypes.def. Fields structs are assigned member by member by
+// their compiler-generated assignment; `version` is the attribute-format version of the
+// record being read, so older layouts are read by it.
+//
+// The fields are a private base: anyone reads them through fields(), and every change
+// after construction goes through Modify(), which records the attribute for undo and then
+// applies the change. Name tags and matched marks keep their quick-lookup entries in step
+// there (their levels override ApplyFieldChange). Constructors fill the fields of the new
+// object through InitFields(), which records nothing.
 //
 // Stored form of a record, as the chain writes it: each level writes its type name and
 // level, then its base's part, then its own fields; the kernel writes the leaf's id
@@ -35,6 +41,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityList.h"
@@ -48,6 +55,35 @@ template <class Owner>
 struct TQxNoFields {
     void save_fields() const {}
     void restore_fields(int /*version*/) {}
+    bool operator==(const TQxNoFields&) const { return true; }
+};
+
+// A change of an attribute's fields, handed to the level that records and applies it
+// (a non-owning reference to the caller's closure).
+class TQxFieldChange {
+public:
+    template <class F>
+    explicit TQxFieldChange(F& change) : m_change(&change), m_call([](void* c) { (*static_cast<F*>(c))(); }) {}
+    void operator()() const { m_call(m_change); }
+
+private:
+    void* m_change;
+    void (*m_call)(void*);
+};
+
+// The root of the library's levels over a kernel class: the one door through which every
+// field change passes. The default records the attribute for undo, then applies.
+template <class Kernel>
+class TQxAttribRoot : public Kernel {
+public:
+    using Kernel::Kernel;
+
+protected:
+    using Kernel::copy_common;
+    virtual void ApplyFieldChange(TQxFieldChange apply) {
+        this->backup();
+        apply();
+    }
 };
 
 // The attribute-format version of the record being restored (the current one during
@@ -69,10 +105,32 @@ template <class B>
 struct KernelBaseOf<B, true> {
     using type = typename B::KernelBase;
 };
+
+// The direct base of a level: the level below, or the root over the kernel class.
+template <class B, bool = IsLevel<B>::value>
+struct DirectBaseOf {
+    using type = TQxAttribRoot<B>;
+};
+template <class B>
+struct DirectBaseOf<B, true> {
+    using type = B;
+};
+
+// The kernel's search key below the library's levels: levels 2 and 3 for the
+// operation-time carriers over ATTRIB_TAG, nothing over ATTRIB.
+template <class Kernel>
+void FillKernelKey(int (&key)[4]) {
+    if constexpr (std::is_base_of<ATTRIB_TAG, Kernel>::value) {
+        key[0] = ATTRIB_SYS_TYPE;
+        key[1] = ATTRIB_TAG_TYPE;
+    }
+}
 } // namespace TQxAttribDetail
 
 template <class Self, class Base, int Level, class Fields = TQxNoFields<Self>>
-class TQxAttribLevel : public Base, public Fields {
+class TQxAttribLevel : public TQxAttribDetail::DirectBaseOf<Base>::type, private Fields {
+    using Direct = typename TQxAttribDetail::DirectBaseOf<Base>::type;
+
 public:
     using LevelBase = Base;
     using LevelFields = Fields;
@@ -89,11 +147,24 @@ public:
     static inline ENTITY_LIST* s_instances = nullptr;
     static inline restore_def* s_subclasses = nullptr;
 
-    using Base::Base;
-    using Base::copy_common;
+    using Direct::Direct;
+    using Direct::copy_common;
+
+    // This level's own fields, for reading.
+    const Fields& fields() const { return *this; }
+
+    // The one door for changing this level's fields: the attribute is recorded for undo,
+    // then `change` is applied to the fields; a name tag's or mark's quick-lookup entries
+    // follow a change of its keys.
+    template <class F>
+    void Modify(F&& change) {
+        Fields& mine = *this;
+        auto apply = [&] { change(mine); };
+        this->ApplyFieldChange(TQxFieldChange(apply));
+    }
 
     int identity(int level = 0) const override {
-        return KRV::identity_rule<Base>(this, level, Level, s_typeNumber);
+        return KRV::identity_rule<Direct>(this, level, Level, s_typeNumber);
     }
     const char* type_name() const override { return Self::c_typeName; }
     std::size_t size() const override { return sizeof(Self); }
@@ -123,26 +194,26 @@ public:
     // Undo's exchange of states: every level's fields from the other state, by the
     // fields' own assignment.
     void roll_assign(const ENTITY& from) override {
-        Base::roll_assign(from);
-        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Fields&>(static_cast<const Self&>(from));
+        Direct::roll_assign(from);
+        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Self&>(from).TQxAttribLevel::fields();
     }
 
     void enlist() override {
         if (s_instances != nullptr) s_instances->add(this);
-        Base::enlist();
+        Direct::enlist();
     }
     void delist() override {
         if (s_instances != nullptr) s_instances->remove(this);
-        Base::delist();
+        Direct::delist();
     }
 
     void save_common(ENTITY_LIST& list) const override {
         write_id_level(Self::c_typeName, Level);
-        Base::save_common(list);
+        Direct::save_common(list);
         Fields::save_fields();
     }
     void restore_common() override {
-        Base::restore_common();
+        Direct::restore_common();
         Fields::restore_fields(TQxCurrentAttribVersion());
     }
 
@@ -163,6 +234,42 @@ public:
 
     // Type test: the entity's identity at this class's level is this class's number.
     static bool is_this(const ENTITY* e) { return e != nullptr && e->identity(Level) == s_typeNumber; }
+
+    // Searches by this class: the first attribute of the class (or of a class below it) in
+    // the entity's own chain, the next one after `attrib` in its chain, and the first
+    // whose leaf type is exactly this class. Null for null.
+    static Self* FindOn(const ENTITY* entity) {
+        if (entity == nullptr) return nullptr;
+        const SearchKey k = Key();
+        return static_cast<Self*>(find_attrib(entity, k.t[0], k.t[1], k.t[2], k.t[3]));
+    }
+    static Self* FindNextOn(const ATTRIB* attrib) {
+        if (attrib == nullptr) return nullptr;
+        const SearchKey k = Key();
+        return static_cast<Self*>(find_next_attrib(attrib, k.t[0], k.t[1], k.t[2], k.t[3]));
+    }
+    static Self* FindLeafOn(const ENTITY* entity) {
+        return entity == nullptr ? nullptr : static_cast<Self*>(find_leaf_attrib(entity, s_typeNumber));
+    }
+
+    // The search key: the type numbers of levels 2 to 5 from the master down to this
+    // class, -1 below it.
+    struct SearchKey {
+        int t[4] = {-1, -1, -1, -1};
+    };
+    static SearchKey Key() {
+        SearchKey key;
+        FillKey(key.t);
+        return key;
+    }
+    static void FillKey(int (&key)[4]) {
+        static_assert(Level >= 2 && Level <= 5, "naming attributes live at levels 2 to 5");
+        if constexpr (TQxAttribDetail::IsLevel<Base>::value)
+            Base::FillKey(key);
+        else
+            TQxAttribDetail::FillKernelKey<Base>(key);
+        key[Level - 2] = s_typeNumber;
+    }
 
     // Instance tracking: on makes an empty list when there is none; off deletes the
     // list (the attributes stay).
@@ -201,11 +308,15 @@ public:
     }
 
 protected:
+    // The fields of an object that is still being made (or restored, or exchanged by
+    // undo): writing them records nothing and moves no quick-lookup entry.
+    Fields& InitFields() { return *this; }
+
     // This class's part of a model copy: the base's part, then the own fields. Copying
     // from itself leaves everything as it is.
     void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
-        Base::copy_common(list, from, pm, flags, reason);
-        if (from != &self()) static_cast<Fields&>(*this) = static_cast<const Fields&>(*from);
+        Direct::copy_common(list, from, pm, flags, reason);
+        if (from != &self()) InitFields() = from->TQxAttribLevel::fields();
     }
 
     // Every level's fields from the master down, member by member.
@@ -213,7 +324,7 @@ protected:
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            static_cast<Fields&>(*this) = static_cast<const Fields&>(from);
+            InitFields() = from.TQxAttribLevel::fields();
     }
 
 private:

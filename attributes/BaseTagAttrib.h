@@ -6,8 +6,13 @@
 
 struct TQxBaseTagFields {
     std::uint32_t m_baseNumber = 0;
+    static constexpr std::uint32_t c_digestCode = 47;
     void save_fields() const;
     void restore_fields(int version);
+    bool operator==(const TQxBaseTagFields& o) const { return m_baseNumber == o.m_baseNumber; }
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const { words.push_back(m_baseNumber); }
+    std::uint32_t QLTExtraData() const { return m_baseNumber; }
+    KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
 };
 
 // "TQx_base_face_tag": a face named by the application with a number of its choice.
@@ -19,12 +24,5 @@ public:
     TQxBaseTagAttrib() = default;
     TQxBaseTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const std::uint32_t& number);
 
-    std::uint32_t GetBaseNumber() const { return m_baseNumber; }
-
-    void Accept(KRVTQxAttribVisitor* visitor) override;
-    std::uint32_t QLTExtraData() const override { return m_baseNumber; }
-    bool IsEqual(TQxNameTagAttrib* other) override { return IsEqualUpTo(other, 0); }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override;
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
-    KRVTQxTagProgenitorData* CreateProgenitorData() const override;
+    std::uint32_t GetBaseNumber() const { return fields().m_baseNumber; }
 };

@@ -11,8 +11,12 @@ void TQxDupFields::restore_fields(int) { read_guid(m_progenitorGuid); }
 
 ENTITY* TQxDupAttrib::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags, SCAN_TYPE reason) const {
     auto* copy = static_cast<TQxDupAttrib*>(TQxAttribLevel::copy_data(list, pm, flags, reason));
-    copy->m_progenitorGuid = KRVTQxGUID::c_nil;
+    copy->InitFields().m_progenitorGuid = KRVTQxGUID::c_nil;
     return copy;
+}
+
+void TQxDupAttrib::SetProgenitorGuid(const KRVTQxGUID& guid) {
+    Modify([&guid](auto& f) { f.m_progenitorGuid = guid; });
 }
 
 void TQxDupAttrib::lose() {
@@ -22,7 +26,7 @@ void TQxDupAttrib::lose() {
 
 void TQxDupAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     if (!is_face(other) || !ownerDeleted) return;
-    if (find_attrib(other, ATTRIB_TQx::s_typeNumber, s_typeNumber) != nullptr) return;
+    if (FindOn(other) != nullptr) return;
     KRVTQxSetActivePartition partition(other);
     move(other);
 }

@@ -18,9 +18,13 @@ public:
 
     TQxDupAttrib() = default;
     // Does not register: the application keys the mark itself.
-    TQxDupAttrib(ENTITY* owner, const KRVTQxGUID& progenitor) : TQxAttribLevel(owner) { m_progenitorGuid = progenitor; }
+    TQxDupAttrib(ENTITY* owner, const KRVTQxGUID& progenitor) : TQxAttribLevel(owner) {
+        InitFields().m_progenitorGuid = progenitor;
+    }
 
-    const KRVTQxGUID& GetProgenitorGuid() const { return m_progenitorGuid; }
+    const KRVTQxGUID& GetProgenitorGuid() const { return fields().m_progenitorGuid; }
+    // Records for undo; the application keys the mark itself, so no table entry moves.
+    void SetProgenitorGuid(const KRVTQxGUID& guid);
 
     bool duplicatable() const override { return false; }
     bool copyable() const override { return false; }

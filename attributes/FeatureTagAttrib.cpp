@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "attributes/AttribVisitor.h"
-#include "name/Scopes.h"
+#include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
-#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Topology.h"
 
 namespace {
@@ -23,26 +22,26 @@ void TQxFeatureTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
     visitor->Visit(this);
 }
 
-void TQxFeatureTagAttrib::split_owner(ENTITY* piece) { FollowOnto(piece, m_featureId); }
+void TQxFeatureTagAttrib::split_owner(ENTITY* piece) { FollowOnto(piece, GetFeatureIdentifier()); }
 
-void TQxFeatureTagAttrib::copy_owner(ENTITY* copy) { FollowOnto(copy, m_featureId); }
+void TQxFeatureTagAttrib::copy_owner(ENTITY* copy) { FollowOnto(copy, GetFeatureIdentifier()); }
 
 void TQxFeatureTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     if (!ownerDeleted || other == nullptr) return;
-    for (ATTRIB* a = find_attrib(other, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, s_typeNumber); a != nullptr;
-         a = find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, s_typeNumber))
-        if (static_cast<TQxFeatureTagAttrib*>(a)->GetFeatureIdentifier() == m_featureId) return;
-    new TQxFeatureTagAttrib(other, m_featureId);
+    for (TQxFeatureTagAttrib* a = FindOn(other); a != nullptr; a = FindNextOn(a))
+        if (a->GetFeatureIdentifier() == GetFeatureIdentifier()) return;
+    new TQxFeatureTagAttrib(other, GetFeatureIdentifier());
 }
 
 void TQxFeatureTagAttrib::Strip(BODY* body) {
-    KRVTQxSetActivePartition partition(body);
-    if (body == nullptr) return;
-    const outcome result = KRV::api_bracket([body] {
+    if (body == nullptr) {
+        KRVTQxSetActivePartition partition(body);
+        return;
+    }
+    TQxRunChangeIn<TQxOnError::eRaiseAgain>(body, [body] {
         std::vector<ENTITY*> entities;
         TagUtil::get_all_entities(body, entities);
         for (ENTITY* e : entities)
             if (is_this(e)) e->lose();
     });
-    if (!result.ok()) sys_error(result.error_number(), result.info());
 }

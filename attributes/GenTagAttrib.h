@@ -34,8 +34,13 @@ public:
 
 struct TQxGenTagFields {
     KRVTQxGenTag m_genTag;
+    static constexpr std::uint32_t c_digestCode = 20;
     void save_fields() const;
     void restore_fields(int version);
+    bool operator==(const TQxGenTagFields& o) const { return m_genTag == o.m_genTag; }
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const;
+    std::uint32_t QLTExtraData() const;
+    std::uint32_t Select(const TQxGenTagFields& other) const;
 };
 
 // "TQx_Generated_Brep_tag": the name of an entity that a feature generated from a profile
@@ -47,16 +52,13 @@ public:
     TQxGenTagAttrib() = default;
     TQxGenTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag);
 
-    const KRVTQxGenTag& GetGenTag() const { return m_genTag; }
-    // Records for undo; re-keys the quick-lookup entry only when the key changes.
+    const KRVTQxGenTag& GetGenTag() const { return fields().m_genTag; }
+    // Records for undo; the quick-lookup entry moves only when the key changes.
     void SetGenTag(const KRVTQxGenTag& tag);
 
-    void Accept(KRVTQxAttribVisitor* visitor) override;
-    std::uint32_t QLTExtraData() const override;
-    std::uint32_t Select(TQxNameTagAttrib* other) override;
-    bool IsEqual(TQxNameTagAttrib* other) override { return IsEqualUpTo(other, 0); }
+    // Besides the fields, the disambiguation flags when both tags have them.
     bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override;
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
+    // The copy takes the leaves with it.
     ATTRIB* DuplicateOnto(ENTITY* target) override;
     KRVTQxTagProgenitorData* CreateProgenitorData() const override;
 
@@ -86,9 +88,9 @@ public:
 
     void copy_owner(ENTITY* copy) override {
         KRVTQxSetActivePartition partition(copy);
-        if (!TQxGenTagAttrib::is_this(copy) || find_leaf_attrib(copy, Self::s_typeNumber) != nullptr) return;
+        if (!TQxGenTagAttrib::is_this(copy) || Self::FindLeafOn(copy) != nullptr) return;
         Self* leaf = new Self(copy);
-        static_cast<Fields&>(*leaf) = static_cast<const Fields&>(*this);
+        leaf->InitFields() = this->fields();
     }
 };
 
@@ -98,8 +100,10 @@ public:
     static constexpr const char* c_typeName = "TQx_GenTag_Disambiguation_Attrib";
     using TQxGenTagLeaf::TQxGenTagLeaf;
     TQxGenTagDisambiguationAttrib() = default;
-    TQxGenTagDisambiguationAttrib(ENTITY* owner, const std::uint32_t& flags) : TQxGenTagLeaf(owner) { m_flags = flags; }
-    std::uint32_t GetFlags() const { return m_flags; }
+    TQxGenTagDisambiguationAttrib(ENTITY* owner, const std::uint32_t& flags) : TQxGenTagLeaf(owner) {
+        InitFields().m_flags = flags;
+    }
+    std::uint32_t GetFlags() const { return fields().m_flags; }
 };
 
 // "TQx_Order_Count_Attrib": the place of a generated name among look-alike siblings.
@@ -108,6 +112,8 @@ public:
     static constexpr const char* c_typeName = "TQx_Order_Count_Attrib";
     using TQxGenTagLeaf::TQxGenTagLeaf;
     TQxOrderCountAttrib() = default;
-    TQxOrderCountAttrib(ENTITY* owner, const KRVTQxOrderCountData& data) : TQxGenTagLeaf(owner) { m_orderCount = data; }
-    const KRVTQxOrderCountData& GetOrderCountData() const { return m_orderCount; }
+    TQxOrderCountAttrib(ENTITY* owner, const KRVTQxOrderCountData& data) : TQxGenTagLeaf(owner) {
+        InitFields().m_orderCount = data;
+    }
+    const KRVTQxOrderCountData& GetOrderCountData() const { return fields().m_orderCount; }
 };

@@ -15,11 +15,6 @@ bool SamePlace(const ATTRIB* mine, const ATTRIB* other) {
     return other->next() == mine->next() && other->previous() == mine->previous() && other->owner() == mine->owner();
 }
 
-template <class Mark>
-Mark* FirstMark(const ENTITY* e) {
-    return static_cast<Mark*>(find_attrib(e, ATTRIB_TQx::s_typeNumber, Mark::s_typeNumber));
-}
-
 KRVTQxQuickLookupIndex MarkKey(const KRVTQxFeatureIdentifier& id) { return KRVTQxQuickLookupIndex(id, -1); }
 
 } // namespace
@@ -43,9 +38,21 @@ void TQxMatchedFields::restore_fields(int version) {
 TQxMatchedAttrib::TQxMatchedAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxEmbeddedName& name,
                                    bool localOrientation)
     : TQxAttribLevel(owner) {
-    m_featureId = id;
-    m_name = name;
-    m_localOrientation = localOrientation;
+    auto& f = InitFields();
+    f.m_featureId = id;
+    f.m_name = name;
+    f.m_localOrientation = localOrientation;
+    TagUtil::AddToQuickLookUpTable(this);
+}
+
+void TQxMatchedAttrib::SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
+    Modify([&id](auto& f) { f.m_featureId = id; });
+}
+
+void TQxMatchedAttrib::ApplyFieldChange(TQxFieldChange apply) {
+    backup();
+    TagUtil::RemoveFromQuickLookUpTable(this);
+    apply();
     TagUtil::AddToQuickLookUpTable(this);
 }
 
@@ -56,18 +63,19 @@ void TQxMatchedAttrib::lose() {
 
 void TQxMatchedAttrib::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
     TQxAttribLevel::fix_common(array, reason);
-    if (!m_featureId.empty()) TagUtil::AddToQuickLookUpTable(this);
+    if (!GetFeatureIdentifier().empty()) TagUtil::AddToQuickLookUpTable(this);
 }
 
 bool TQxMatchedAttrib::bulletin_no_change_vf(const ENTITY* before) const {
     auto* other = dynamic_cast<const TQxMatchedAttrib*>(before);
-    return other != nullptr && SamePlace(this, other) && other->m_featureId == m_featureId && other->m_name == m_name &&
-           other->m_localOrientation == m_localOrientation;
+    return other != nullptr && SamePlace(this, other) && other->GetFeatureIdentifier() == GetFeatureIdentifier() &&
+           other->GetName() == GetName() && other->GetLocalOrientation() == GetLocalOrientation();
 }
 
 void TQxMatchedAttrib::roll_exchange_external_data(ENTITY* other) {
     TQxAttribLevel::roll_exchange_external_data(other);
-    if (auto* mark = dynamic_cast<TQxMatchedAttrib*>(other)) m_featureId.swap_stl_memory_for_roll(mark->m_featureId);
+    if (auto* mark = dynamic_cast<TQxMatchedAttrib*>(other))
+        InitFields().m_featureId.swap_stl_memory_for_roll(mark->InitFields().m_featureId);
 }
 
 void TQxMatchedAttrib::roll_notify(int type, ENTITY* other) {
@@ -78,14 +86,15 @@ void TQxMatchedAttrib::roll_notify(int type, ENTITY* other) {
     case 3: TagUtil::AddToQuickLookUpTable(this); break;
     case 2: {
         auto* before = dynamic_cast<TQxMatchedAttrib*>(other);
-        if (before == nullptr || before->m_featureId == m_featureId) break;
-        if (MarkKey(m_featureId) == MarkKey(before->m_featureId)) break;
+        if (before == nullptr || before->GetFeatureIdentifier() == GetFeatureIdentifier()) break;
+        if (MarkKey(GetFeatureIdentifier()) == MarkKey(before->GetFeatureIdentifier())) break;
         HISTORY_STREAM* mine = nullptr;
         HISTORY_STREAM* theirs = nullptr;
         if (!api_get_history_from_entity(this, mine) || mine == nullptr) break;
         if (!api_get_history_from_entity(before, theirs) || theirs != mine) break;
         TagUtil::RemoveFromQuickLookUpTable(this);
-        if (!before->m_featureId.empty()) TagUtil::AddToQuickLookUpTable(MarkKey(before->m_featureId), this);
+        if (!before->GetFeatureIdentifier().empty())
+            TagUtil::AddToQuickLookUpTable(MarkKey(before->GetFeatureIdentifier()), this);
         break;
     }
     default: break;
@@ -94,33 +103,32 @@ void TQxMatchedAttrib::roll_notify(int type, ENTITY* other) {
 
 void TQxMatchedAttrib::split_owner(ENTITY* piece) {
     KRVTQxSetActivePartition partition(piece);
-    new TQxMatchedAttrib(piece, m_featureId, m_name, m_localOrientation);
+    new TQxMatchedAttrib(piece, GetFeatureIdentifier(), GetName(), GetLocalOrientation());
 }
 
 void TQxMatchedAttrib::copy_owner(ENTITY* copy) {
-    if (TagUtil::CopyMatchedAttribute()) new TQxMatchedAttrib(copy, m_featureId, m_name, m_localOrientation);
+    if (TagUtil::CopyMatchedAttribute()) new TQxMatchedAttrib(copy, GetFeatureIdentifier(), GetName(), GetLocalOrientation());
 }
 
 void TQxMatchedAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     KRVTQxSetActivePartition partition(other);
     if (!ownerDeleted) return;
-    for (auto* m = FirstMark<TQxMatchedAttrib>(other); m != nullptr;
-         m = static_cast<TQxMatchedAttrib*>(find_next_attrib(m, ATTRIB_TQx::s_typeNumber, s_typeNumber)))
-        if (m->m_featureId == m_featureId) return;
+    for (TQxMatchedAttrib* m = FindOn(other); m != nullptr; m = FindNextOn(m))
+        if (m->GetFeatureIdentifier() == GetFeatureIdentifier()) return;
     move(other);
 }
 
 bool TQxImmediateMatchedAttrib::bulletin_no_change_vf(const ENTITY* before) const {
     auto* other = dynamic_cast<const TQxImmediateMatchedAttrib*>(before);
-    return other != nullptr && SamePlace(this, other) && other->m_name == m_name;
+    return other != nullptr && SamePlace(this, other) && other->GetName() == GetName();
 }
 
 void TQxImmediateMatchedAttrib::split_owner(ENTITY* piece) {
     KRVTQxSetActivePartition partition(piece);
-    new TQxImmediateMatchedAttrib(piece, m_name);
+    new TQxImmediateMatchedAttrib(piece, GetName());
 }
 
 void TQxImmediateMatchedAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     KRVTQxSetActivePartition partition(other);
-    if (ownerDeleted && FirstMark<TQxImmediateMatchedAttrib>(other) == nullptr) move(other);
+    if (ownerDeleted && FindOn(other) == nullptr) move(other);
 }

@@ -23,9 +23,12 @@ public:
     TQxMatchedAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxEmbeddedName& name,
                      bool localOrientation);
 
-    const KRVTQxFeatureIdentifier& GetFeatureIdentifier() const { return m_featureId; }
-    const KRVTQxEmbeddedName& GetName() const { return m_name; }
-    bool GetLocalOrientation() const { return m_localOrientation; }
+    const KRVTQxFeatureIdentifier& GetFeatureIdentifier() const { return fields().m_featureId; }
+    const KRVTQxEmbeddedName& GetName() const { return fields().m_name; }
+    bool GetLocalOrientation() const { return fields().m_localOrientation; }
+    // Records for undo and re-keys the mark's entry, so that its lose and undo find it
+    // under the key of the identifier it holds.
+    void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id);
 
     void lose() override;
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
@@ -37,6 +40,10 @@ public:
     void copy_owner(ENTITY* copy) override;
     void merge_owner(ENTITY* other, bool ownerDeleted) override;
     void replace_owner(ENTITY*) override {}
+
+protected:
+    // The entry leaves the table after the undo record and comes back after the change.
+    void ApplyFieldChange(TQxFieldChange apply) override;
 };
 
 // The name lives only for the current computation: it is never written.
@@ -53,9 +60,11 @@ public:
     static constexpr const char* c_typeName = "TQx_Immediate_Matched_Entity";
 
     TQxImmediateMatchedAttrib() = default;
-    TQxImmediateMatchedAttrib(ENTITY* owner, const KRVTQxEmbeddedName& name) : TQxAttribLevel(owner) { m_name = name; }
+    TQxImmediateMatchedAttrib(ENTITY* owner, const KRVTQxEmbeddedName& name) : TQxAttribLevel(owner) {
+        InitFields().m_name = name;
+    }
 
-    const KRVTQxEmbeddedName& GetName() const { return m_name; }
+    const KRVTQxEmbeddedName& GetName() const { return fields().m_name; }
 
     bool savable() const override { return false; }
     bool bulletin_no_change_vf(const ENTITY* before) const override;

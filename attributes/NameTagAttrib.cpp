@@ -17,21 +17,6 @@ bool g_deepCompare = false;
 
 bool IsKind(const ENTITY* e, int kernelType) { return e != nullptr && e->identity(1) == kernelType; }
 
-// The first name tag directly on an entity.
-TQxNameTagAttrib* FirstNameTag(const ENTITY* e) {
-    return static_cast<TQxNameTagAttrib*>(
-        find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
-}
-
-// The tags that the merge policy consults but whose classes arrive with their own
-// features answer "not found" until then.
-TQxNameTagAttrib* FindExtendSurfaceTag(const ENTITY*) { return nullptr; }
-TQxNameTagAttrib* FindTrackingCornerSculptTag(const ENTITY*) { return nullptr; }
-TQxNameTagAttrib* FindFlangeTag(const ENTITY*) { return nullptr; }
-bool IsFlangeFarFace(const ENTITY*) { return false; }
-
-KRVTQxFeatureTag AsFeatureTag(const KRVTQxFeatureIdentifier& id) { return KRVTQxFeatureTag(id.begin(), id.end()); }
-
 } // namespace
 
 void QuickLookupRegistrationGuard::Set(const void* token) {
@@ -57,14 +42,54 @@ bool TQxNameTagAttrib::HasHistory(const ENTITY* entity) {
 }
 
 void TQxNameTagAttrib::RegisterNewName() {
-    if (!QuickLookupRegistrationGuard::IsSet() && !is_backup_copy()) TagUtil::AddToQuickLookUpTable(this);
+    if (!QuickLookupRegistrationGuard::IsSet() && !is_backup_copy()) EnterTable(QuickLookupKeys());
 }
 
-void TQxNameTagAttrib::SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
+void TQxNameTagAttrib::ApplyFieldChange(TQxFieldChange apply) {
+    const std::vector<KRVTQxQuickLookupIndex> before = QuickLookupKeys();
     backup();
-    TagUtil::RemoveFromQuickLookUpTable(this);
-    m_featureId = id;
-    TagUtil::AddToQuickLookUpTable(this);
+    apply();
+    if (QuickLookupRegistrationGuard::IsSet() || is_backup_copy()) return;
+    MoveTableEntries(before, QuickLookupKeys());
+}
+
+void TQxNameTagAttrib::MoveTableEntries(const std::vector<KRVTQxQuickLookupIndex>& from,
+                                        const std::vector<KRVTQxQuickLookupIndex>& to) {
+    // Key lists are short (one, or a sweep's extra profiles): a quadratic match is fine,
+    // and it keeps a key that stands twice.
+    std::vector<KRVTQxQuickLookupIndex> entering = to;
+    std::vector<KRVTQxQuickLookupIndex> leaving;
+    for (const KRVTQxQuickLookupIndex& key : from) {
+        const auto kept = std::find(entering.begin(), entering.end(), key);
+        if (kept != entering.end())
+            entering.erase(kept);
+        else
+            leaving.push_back(key);
+    }
+    LeaveTable(leaving);
+    EnterTable(entering);
+}
+
+void TQxNameTagAttrib::EnterTable(const std::vector<KRVTQxQuickLookupIndex>& keys) {
+    if (keys.empty()) return;
+    KRVTQxQuickLookupIndex own;
+    GetQuickLookupIndex(own);
+    for (const KRVTQxQuickLookupIndex& key : keys)
+        if (key == own)
+            TagUtil::AddToQuickLookUpTable(this);
+        else
+            TagUtil::AddToQuickLookUpTable(key, this);
+}
+
+void TQxNameTagAttrib::LeaveTable(const std::vector<KRVTQxQuickLookupIndex>& keys) {
+    if (keys.empty()) return;
+    KRVTQxQuickLookupIndex own;
+    GetQuickLookupIndex(own);
+    for (const KRVTQxQuickLookupIndex& key : keys)
+        if (key == own)
+            TagUtil::RemoveFromQuickLookUpTable(this);
+        else
+            TagUtil::RemoveFromQuickLookUpTable(key, this);
 }
 
 ATTRIB* TQxNameTagAttrib::CopyNameToEntity(ENTITY* target) { return CopyNameByVariant(target, TQxNameCopyVariant::eNone); }
@@ -75,7 +100,7 @@ void TQxNameTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
 }
 
 void TQxNameTagAttrib::GetQuickLookupIndex(KRVTQxQuickLookupIndex& key) const {
-    key = KRVTQxQuickLookupIndex(m_featureId, static_cast<std::int32_t>(QLTExtraData()));
+    key = KRVTQxQuickLookupIndex(GetFeatureIdentifier(), static_cast<std::int32_t>(QLTExtraData()));
 }
 
 std::uint32_t TQxNameTagAttrib::Select(TQxNameTagAttrib*) { return KRVTQxMergeSelector::eUndecided; }
@@ -95,9 +120,7 @@ ATTRIB* TQxNameTagAttrib::DuplicateOnto(ENTITY* target) {
 
 std::vector<TQxNameTagAttrib*> TQxNameTagAttrib::NestedNames() const {
     std::vector<TQxNameTagAttrib*> nested;
-    for (ATTRIB* a = FirstNameTag(this); a != nullptr;
-         a = find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber))
-        nested.push_back(static_cast<TQxNameTagAttrib*>(a));
+    for (TQxNameTagAttrib* a = FindOn(this); a != nullptr; a = FindNextOn(a)) nested.push_back(a);
     return nested;
 }
 
@@ -136,7 +159,7 @@ ATTRIB* TQxNameTagAttrib::CopyNameByVariant(ENTITY* target, TQxNameCopyVariant v
 void TQxNameTagAttrib::AppendDigest(std::vector<std::uint32_t>& values, std::uint32_t classCode,
                                     const std::vector<std::uint32_t>& payload, std::uint32_t limit) {
     values.push_back(classCode);
-    for (const KRVTQxFeatureId& f : m_featureId) {
+    for (const KRVTQxFeatureId& f : GetFeatureIdentifier()) {
         if (f.NodeId() == 0) continue;
         values.push_back(f.NodeId());
         if (f.ArrayElemId() != 0 && f.ArrayElemId() != 0xFFFFFFFFu) values.push_back(f.ArrayElemId());
@@ -177,13 +200,13 @@ bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t l
 }
 
 void TQxNameTagAttrib::LoseFeatureName() {
-    if (owner() != nullptr && HasHistory(this)) TagUtil::RemoveFromQuickLookUpTable(this);
+    if (owner() != nullptr && HasHistory(this)) LeaveTable(QuickLookupKeys());
     TQxAttribLevel::lose();
 }
 
 void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
     TQxAttribLevel::fix_common(array, reason);
-    if (HasHistory(this)) TagUtil::AddToQuickLookUpTable(this);
+    if (HasHistory(this)) EnterTable(QuickLookupKeys());
 }
 
 void TQxNameTagAttrib::DuplicateOntoNewPiece(ENTITY* piece) {
@@ -194,7 +217,7 @@ void TQxNameTagAttrib::DuplicateOntoNewPiece(ENTITY* piece) {
 void TQxNameTagAttrib::copy_owner(ENTITY* copy) { DuplicateOntoNewPiece(copy); }
 
 std::vector<KRVTQxQuickLookupIndex> TQxNameTagAttrib::QuickLookupKeys() const {
-    if (m_featureId.empty()) return {};
+    if (GetFeatureIdentifier().empty()) return {};
     KRVTQxQuickLookupIndex key;
     GetQuickLookupIndex(key);
     return {key};
@@ -205,12 +228,10 @@ void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
     if (TagUtil::RollCallbackDisabled() || owner() == nullptr) return;
     switch (type) {
     case 1:
-        if (HasHistory(this))
-            for (const KRVTQxQuickLookupIndex& key : QuickLookupKeys()) TagUtil::RemoveFromQuickLookUpTable(key, this);
+        if (HasHistory(this)) LeaveTable(QuickLookupKeys());
         break;
     case 3:
-        if (HasHistory(this))
-            for (const KRVTQxQuickLookupIndex& key : QuickLookupKeys()) TagUtil::AddToQuickLookUpTable(key, this);
+        if (HasHistory(this)) EnterTable(QuickLookupKeys());
         break;
     case 2: {
         auto* before = dynamic_cast<TQxNameTagAttrib*>(other);
@@ -222,9 +243,7 @@ void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
         // The whole keys decide, not only the identifiers: the same identifier under
         // another datum is another key, and undo must take the name back to its old one.
         const std::vector<KRVTQxQuickLookupIndex> now = QuickLookupKeys(), then = before->QuickLookupKeys();
-        if (now == then) break;
-        for (const KRVTQxQuickLookupIndex& key : now) TagUtil::RemoveFromQuickLookUpTable(key, this);
-        for (const KRVTQxQuickLookupIndex& key : then) TagUtil::AddToQuickLookUpTable(key, this);
+        MoveTableEntries(now, then);
         break;
     }
     default: break;
@@ -242,134 +261,6 @@ void TQxNameTagAttrib::DeleteDetachedCopy(TQxNameTagAttrib* copy) {
     if (copy == nullptr) return;
     copy->clear_rollback();
     delete copy;
-}
-
-void TQxNameTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
-    TagCallbacksBase* service = TagUtil::get_tag_callbacks();
-    ENTITY* me = owner();
-    if (service == nullptr || me == nullptr || other == nullptr) return;
-    TQxNameTagAttrib* a = FirstNameTag(other);
-
-    const bool faces = IsKind(me, FACE_TYPE) && IsKind(other, FACE_TYPE);
-    if (KRVTQxPreviewCompute::PreviewCompute()) {
-        if (faces && service->GetFaceMergeMode() == 1) MergeByFaceOrder(me, other, a, ownerDeleted);
-        return;
-    }
-    const bool edges = IsKind(me, EDGE_TYPE) && IsKind(other, EDGE_TYPE);
-    const bool vertices = IsKind(me, VERTEX_TYPE) && IsKind(other, VERTEX_TYPE);
-    if (edges || vertices) {
-        if (service->MergeEdgesAndVerticesByFeatureOrder())
-            MergeByFeatureOrder(me, other, a, ownerDeleted);
-        else if (vertices && service->MergeVerticesByFeatureOrder())
-            MergeByFeatureOrder(me, other, a, ownerDeleted);
-        else if (!service->MergeByExtendSurfaceTags())
-            MergeEdgeOrVertex(me, other, a, ownerDeleted);
-        else
-            MergeByExtendSurface(me, other, a, ownerDeleted);
-    } else if (faces) {
-        MergeFaces(me, other, a, ownerDeleted);
-    }
-}
-
-void TQxNameTagAttrib::MergeEdgeOrVertex(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
-    if (a != nullptr && a->GetFeatureIdentifier() == m_featureId) {
-        const std::uint32_t r = Select(a);
-        if (r == 0) {
-            TagUtil::LoseEntity(a);
-            TagUtil::LoseEntity(this);
-        } else if (ownerDeleted && r == KRVTQxMergeSelector::eSelectThis) {
-            TagUtil::LoseEntity(a);
-            move(other);
-        } else if (!ownerDeleted && r == KRVTQxMergeSelector::eSelectOther) {
-            a->move(me);
-            TagUtil::LoseEntity(this);
-        }
-        return;
-    }
-    if (TagUtil::get_tag_callbacks()->MoveNameOnUnmatchedMerge())
-        move(other);
-    else if (ownerDeleted) {
-        if (a != nullptr) TagUtil::LoseEntity(a);
-    } else
-        TagUtil::LoseEntity(this);
-}
-
-void TQxNameTagAttrib::MergeByFeatureOrder(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
-    if (a == nullptr) {
-        if (ownerDeleted) move(other);
-        return;
-    }
-    TQxFeatureOrderOperator* order = TagUtil::GetFeatureOrderOperator(TagUtil::GetFaceMergeFaceOrderOperator());
-    const bool prior = order != nullptr
-                           ? TagUtil::ComputesPriorTo(order, AsFeatureTag(m_featureId), AsFeatureTag(a->GetFeatureIdentifier()))
-                           : m_featureId < a->GetFeatureIdentifier();
-    if (ownerDeleted && prior) {
-        TagUtil::LoseEntity(a);
-        move(other);
-    } else if (!ownerDeleted && !prior) {
-        a->move(me);
-        TagUtil::LoseEntity(this);
-    }
-}
-
-void TQxNameTagAttrib::MergeByExtendSurface(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
-    TQxNameTagAttrib* eO = FindExtendSurfaceTag(me);
-    TQxNameTagAttrib* eX = FindExtendSurfaceTag(other);
-    if (eO == nullptr) {
-        if (eX != nullptr)
-            TagUtil::LoseEntity(eX);
-        else if (ownerDeleted) {
-            if (a != nullptr) TagUtil::LoseEntity(a);
-        } else
-            TagUtil::LoseEntity(this);
-        return;
-    }
-    if (eX == nullptr) {
-        TagUtil::LoseEntity(this);
-        return;
-    }
-    // Both owners carry extend-surface tags: the extend-surface class brings the rest.
-}
-
-void TQxNameTagAttrib::MergeFaces(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
-    TagCallbacksBase* service = TagUtil::get_tag_callbacks();
-    if (TagUtil::IsTaggingCorner()) {
-        TQxNameTagAttrib* sculptX = FindTrackingCornerSculptTag(other);
-        TQxNameTagAttrib* sculptO = FindTrackingCornerSculptTag(me);
-        if (sculptO == nullptr && sculptX != nullptr) {
-            if (!ownerDeleted && !IsFlangeFarFace(me)) {
-                TagUtil::LoseEntity(this);
-                sculptX->move(me);
-            }
-            return;
-        }
-        if (sculptO != nullptr && sculptX == nullptr) {
-            if (!ownerDeleted && IsFlangeFarFace(other)) {
-                TQxNameTagAttrib* flange = FindFlangeTag(other);
-                TagUtil::LoseEntity(this);
-                if (flange != nullptr) flange->move(me);
-            }
-            return;
-        }
-    }
-    const std::uint32_t mode = service->GetFaceMergeMode();
-    if (mode == 1)
-        MergeByFaceOrder(me, other, a, ownerDeleted);
-    else if (mode == 0 || mode == 2)
-        TagUtil::ProcessFaceMerge(KRVTQxNamingVersionSingleton::GetInstance().GetNamingVersion(), this, other,
-                                  ownerDeleted);
-}
-
-void TQxNameTagAttrib::MergeByFaceOrder(ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {
-    TQxFaceOrderOperator* faceOrder = TagUtil::GetFaceMergeFaceOrderOperator();
-    if (a == nullptr || !IsKind(me, FACE_TYPE) || faceOrder == nullptr || !ownerDeleted) return;
-    FACE* o = static_cast<FACE*>(me);
-    FACE* x = static_cast<FACE*>(other);
-    if (TagUtil::ComputesPriorTo(faceOrder, o, x)) {
-        TagUtil::LoseEntity(a);
-        move(other);
-    }
-    TagUtil::MergeAuxiliaryAttributes(faceOrder, o, x, ownerDeleted);
 }
 
 bool KRVTQxMergeSelector::Select(TQxNameTagAttrib* a, TQxNameTagAttrib* b) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "attributes/AttribVisitor.h"
 #include "attributes/NameTagType.h"
 #include "attributes/TagAttrib.h"
+#include "name/MergeSelector.h"
 #include "name/QuickLookupIndex.h"
 
 class KRVTQxTagProgenitorData;
@@ -42,8 +46,7 @@ public:
     // The name-tag level does not register itself; feature name tags do.
     TQxNameTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : TQxAttribLevel(owner, id) {}
 
-    // Module operations.
-    void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) override;
+    // Module operations. SetFeatureIdentifier is the tag level's: the change door re-keys.
     ATTRIB* CopyNameToEntity(ENTITY* target) override;
     void Accept(KRVTQxAttribVisitor* visitor) override;
     virtual bool CanProduceFaceName() const { return true; }
@@ -78,8 +81,20 @@ public:
     static bool HasHistory(const ENTITY* entity);
 
 protected:
-    // Enters the table as a new name tag does, unless registration is suspended.
+    // Enters the table under every key, as a new name tag does, unless registration is
+    // suspended or this is an undo backup.
     void RegisterNewName();
+
+    // Every field change of a name tag: its keys before, the undo record, the change, then
+    // (unless registration is suspended) the entries of the keys that changed move.
+    void ApplyFieldChange(TQxFieldChange apply) override;
+
+    // The table calls for a list of keys: the tag's current own key through the tag form of
+    // the service, every other key through the key form.
+    void EnterTable(const std::vector<KRVTQxQuickLookupIndex>& keys);
+    void LeaveTable(const std::vector<KRVTQxQuickLookupIndex>& keys);
+    // Leaves the keys of `from` that `to` lacks and enters those of `to` that `from` lacks.
+    void MoveTableEntries(const std::vector<KRVTQxQuickLookupIndex>& from, const std::vector<KRVTQxQuickLookupIndex>& to);
 
     // CopyNameToEntity by one of the variants.
     ATTRIB* CopyNameByVariant(ENTITY* target, TQxNameCopyVariant variant);
@@ -100,13 +115,6 @@ protected:
     void LoseFeatureName();
     void FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason);
     void DuplicateOntoNewPiece(ENTITY* piece);
-
-private:
-    void MergeEdgeOrVertex(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
-    void MergeByFeatureOrder(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
-    void MergeByExtendSurface(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
-    void MergeFaces(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
-    void MergeByFaceOrder(ENTITY* owner, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted);
 };
 
 // Switches nested-name comparison from identity to deep comparison. The scope's end
@@ -122,19 +130,91 @@ public:
     static void SetDeepCompare(bool on);
 };
 
+namespace TQxFieldsDetail {
+template <class F, class = void>
+struct HasDatum : std::false_type {};
+template <class F>
+struct HasDatum<F, std::void_t<decltype(std::declval<const F&>().QLTExtraData())>> : std::true_type {};
+template <class F, class = void>
+struct HasSelect : std::false_type {};
+template <class F>
+struct HasSelect<F, std::void_t<decltype(std::declval<const F&>().Select(std::declval<const F&>()))>>
+    : std::true_type {};
+template <class F, class = void>
+struct HasRecord : std::false_type {};
+template <class F>
+struct HasRecord<F, std::void_t<decltype(std::declval<const F&>().MakeProgenitorData(
+                        std::declval<const KRVTQxFeatureIdentifier&>()))>> : std::true_type {};
+template <class F, class = void>
+struct HasDigestWords : std::false_type {};
+template <class F>
+struct HasDigestWords<F, std::void_t<decltype(std::declval<const F&>().AppendDigestWords(
+                             std::declval<std::vector<std::uint32_t>&>()))>> : std::true_type {};
+} // namespace TQxFieldsDetail
+
 // The level-5 shape of every feature name tag: its kind code, how it copies onto other
-// entities, and the shared lose, fix, split and copy events. A class writes its fields,
-// its constructors (ending with RegisterNewName()), Select/IsEqual/digest payload and
-// its departures.
+// entities, the shared lose, fix, split and copy events, and the module operations that
+// follow from its fields. The fields struct gives, besides its stored layout:
+//   bool operator==(const Fields&) const            equality of the payload
+//   static constexpr std::uint32_t c_digestCode      the class code that starts its digest
+// and, where the class has them:
+//   void AppendDigestWords(std::vector<std::uint32_t>&) const   the payload's digest words
+//   std::uint32_t QLTExtraData() const               the quick-lookup datum (else 0xFFFFFFFF)
+//   std::uint32_t Select(const Fields& other) const  the merge choice against a tag of the class
+//   KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier&) const
+// A simple tag is then its fields, their layout and its constructor (which ends with
+// RegisterNewName()); a class overrides an operation only where it departs.
 template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields = TQxNoFields<Self>>
 class TQxFeatureNameTag : public TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields> {
     using Level = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
 
 public:
     using Level::Level;
+    static constexpr KRVTQ::ENameTagAttribType c_kind = Kind;
 
     KRVTQ::ENameTagAttribType type() const override { return Kind; }
     ATTRIB* CopyNameToEntity(ENTITY* target) override { return this->CopyNameByVariant(target, Copy); }
+
+    // The tag level's Accept, then the visitor's Visit for the class where the visitor has
+    // one, and otherwise for name tags a second time.
+    void Accept(KRVTQxAttribVisitor* visitor) override {
+        TQxNameTagAttrib::Accept(visitor);
+        visitor->Visit(static_cast<Self*>(this));
+    }
+
+    std::uint32_t QLTExtraData() const override {
+        if constexpr (TQxFieldsDetail::HasDatum<Fields>::value)
+            return this->fields().QLTExtraData();
+        else
+            return TQxNameTagAttrib::QLTExtraData();
+    }
+    std::uint32_t Select(TQxNameTagAttrib* other) override {
+        if constexpr (TQxFieldsDetail::HasSelect<Fields>::value) {
+            if (!Self::is_this(other)) return KRVTQxMergeSelector::eUndecided;
+            return this->fields().Select(static_cast<Self*>(other)->Level::fields());
+        } else {
+            return TQxNameTagAttrib::Select(other);
+        }
+    }
+    bool IsEqual(TQxNameTagAttrib* other) override { return this->IsEqualUpTo(other, 0); }
+    // Same class, equal identifiers, equal fields, equal nested names below the limit.
+    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
+        if (!Self::is_this(other)) return false;
+        auto* o = static_cast<Self*>(other);
+        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->Level::fields() == this->fields() &&
+               this->NestedNamesEqual(other, limit);
+    }
+    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
+        std::vector<std::uint32_t> words;
+        if constexpr (TQxFieldsDetail::HasDigestWords<Fields>::value) this->fields().AppendDigestWords(words);
+        this->AppendDigest(values, Fields::c_digestCode, words, limit);
+    }
+    KRVTQxTagProgenitorData* CreateProgenitorData() const override {
+        if constexpr (TQxFieldsDetail::HasRecord<Fields>::value)
+            return this->fields().MakeProgenitorData(this->GetFeatureIdentifier());
+        else
+            return nullptr;
+    }
 
     // A new attribute of the class with the same identifier and payload on the target
     // (none: detached), registered as any new name, with the nested names.

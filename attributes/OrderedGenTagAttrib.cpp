@@ -1,6 +1,5 @@
 #include "attributes/OrderedGenTagAttrib.h"
 
-#include "attributes/AttribVisitor.h"
 #include "name/NameStreams.h"
 #include "name/ProgenitorGenerative.h"
 
@@ -66,59 +65,49 @@ void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::restore_fields(in
     });
 }
 
-bool TQxOrderedGenTagAttrib::ContainsGenTag(const KRVTQxGenTag& tag) const {
+template <>
+void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::AppendDigestWords(std::vector<std::uint32_t>& words) const {
     for (const KRVTQxOrderedGenTag& e : m_entries)
+        words.insert(words.end(), {e.GetProfileNumber(), e.GetPathNumber(), e.GetFlags(),
+                                   static_cast<std::uint32_t>(e.Order()), static_cast<std::uint32_t>(e.Count())});
+}
+
+template <>
+void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::AppendDigestWords(std::vector<std::uint32_t>& words) const {
+    for (const KRVTQxLoftedFlangeOrderedGenTag& e : m_entries)
+        words.insert(words.end(), {static_cast<std::uint32_t>(e.OrderFacet()), static_cast<std::uint32_t>(e.CountFacet())});
+}
+
+template <>
+KRVTQxTagProgenitorData* TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::MakeProgenitorData(
+    const KRVTQxFeatureIdentifier& id) const {
+    return new KRVTQxOrderedGenTagProgenitorData(id, m_entries);
+}
+
+template <>
+KRVTQxTagProgenitorData* TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::MakeProgenitorData(
+    const KRVTQxFeatureIdentifier& id) const {
+    return new KRVTQxLoftedFlangeProgenitorData(id, m_entries);
+}
+
+bool TQxOrderedGenTagAttrib::ContainsGenTag(const KRVTQxGenTag& tag) const {
+    for (const KRVTQxOrderedGenTag& e : GetEntries())
         if (e.GenTag() == tag) return true;
     return false;
 }
 
 KRVTQxOrderCountData TQxOrderedGenTagAttrib::GetOrderCountData(const KRVTQxGenTag& tag) const {
-    for (const KRVTQxOrderedGenTag& e : m_entries)
+    for (const KRVTQxOrderedGenTag& e : GetEntries())
         if (e.GenTag() == tag) return e.OrderCountData();
     return KRVTQxOrderCountData();
 }
 
 bool TQxOrderedGenTagAttrib::SetOrderCountData(const KRVTQxGenTag& tag, const KRVTQxOrderCountData& orderCount) {
-    for (KRVTQxOrderedGenTag& e : m_entries)
-        if (e.GenTag() == tag) {
-            // Recorded so that undo gives the old pair back.
-            backup();
-            e.SetOrderCountData(orderCount);
+    const std::vector<KRVTQxOrderedGenTag>& entries = GetEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].GenTag() == tag) {
+            Modify([&](auto& f) { f.m_entries[i].SetOrderCountData(orderCount); });
             return true;
         }
     return false;
-}
-
-void TQxOrderedGenTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
-    TQxNameTagAttrib::Accept(visitor);
-    visitor->Visit(this);
-}
-
-void TQxOrderedGenTagAttrib::AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) {
-    std::vector<std::uint32_t> payload;
-    for (const KRVTQxOrderedGenTag& e : m_entries)
-        payload.insert(payload.end(), {e.GetProfileNumber(), e.GetPathNumber(), e.GetFlags(),
-                                       static_cast<std::uint32_t>(e.Order()), static_cast<std::uint32_t>(e.Count())});
-    AppendDigest(values, 31, payload, limit);
-}
-
-KRVTQxTagProgenitorData* TQxOrderedGenTagAttrib::CreateProgenitorData() const {
-    return new KRVTQxOrderedGenTagProgenitorData(m_featureId, m_entries);
-}
-
-void TQxLoftedFlangeOrderedGenTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
-    TQxNameTagAttrib::Accept(visitor);
-    // The visitor has no overload of its own for this class.
-    visitor->Visit(static_cast<TQxNameTagAttrib*>(this));
-}
-
-void TQxLoftedFlangeOrderedGenTagAttrib::AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) {
-    std::vector<std::uint32_t> payload;
-    for (const KRVTQxLoftedFlangeOrderedGenTag& e : m_entries)
-        payload.insert(payload.end(), {static_cast<std::uint32_t>(e.OrderFacet()), static_cast<std::uint32_t>(e.CountFacet())});
-    AppendDigest(values, 26, payload, limit);
-}
-
-KRVTQxTagProgenitorData* TQxLoftedFlangeOrderedGenTagAttrib::CreateProgenitorData() const {
-    return new KRVTQxLoftedFlangeProgenitorData(m_featureId, m_entries);
 }

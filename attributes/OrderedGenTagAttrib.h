@@ -1,29 +1,60 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "attributes/GenTagAttrib.h"
 #include "name/OrderCount.h"
 
 // The entries of an ordered generated name and their stored layout (each pair count first).
+// The loft-surface entries digest their tags and places (class code 31); the lofted-flange
+// entries only their facet places (class code 26), so tags that differ in their generated
+// tags digest alike.
 template <class Entry>
 struct TQxOrderedEntriesFields {
     std::vector<Entry> m_entries;
+    static constexpr std::uint32_t c_digestCode = std::is_same<Entry, KRVTQxOrderedGenTag>::value ? 31 : 26;
     void save_fields() const;
     void restore_fields(int version);
-};
-template <>
-void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::save_fields() const;
-template <>
-void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::restore_fields(int version);
-template <>
-void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::save_fields() const;
-template <>
-void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::restore_fields(int version);
+    bool operator==(const TQxOrderedEntriesFields& o) const { return m_entries == o.m_entries; }
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const;
+    KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
 
-// What the loft-surface and lofted-flange tags share: a vector of entries, the quick-lookup
-// datum of the first entry, selection by a representative tag, and entry-wise equality.
+    // The datum of the first entry.
+    std::uint32_t QLTExtraData() const {
+        if (m_entries.empty()) return 0xFFFFFFFFu;
+        return static_cast<std::uint32_t>(m_entries.front().GenTag().GetAdditionalDataForQuickLookupIndex());
+    }
+    // By the representative tags of both.
+    std::uint32_t Select(const TQxOrderedEntriesFields& other) const {
+        return Representative().Select(other.Representative(), KRVTQxMergeSelector::eSchemeDefault);
+    }
+    // The entry tag that wins against every one before it; null for no entries.
+    KRVTQxGenTag Representative() const {
+        KRVTQxGenTag best;
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const KRVTQxGenTag& t = m_entries[i].GenTag();
+            if (i == 0 || t.Select(best, KRVTQxMergeSelector::eSchemeDefault) == KRVTQxMergeSelector::eSelectThis) best = t;
+        }
+        return best;
+    }
+};
+#define TQX_ORDERED_ENTRIES(Entry)                                                                          \
+    template <>                                                                                             \
+    void TQxOrderedEntriesFields<Entry>::save_fields() const;                                               \
+    template <>                                                                                             \
+    void TQxOrderedEntriesFields<Entry>::restore_fields(int version);                                       \
+    template <>                                                                                             \
+    void TQxOrderedEntriesFields<Entry>::AppendDigestWords(std::vector<std::uint32_t>& words) const;        \
+    template <>                                                                                             \
+    KRVTQxTagProgenitorData* TQxOrderedEntriesFields<Entry>::MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
+TQX_ORDERED_ENTRIES(KRVTQxOrderedGenTag)
+TQX_ORDERED_ENTRIES(KRVTQxLoftedFlangeOrderedGenTag)
+#undef TQX_ORDERED_ENTRIES
+
+// What the loft-surface and lofted-flange tags share: a vector of entries and the
+// generated-name family's copy rules; everything else follows from the entries.
 template <class Self, KRVTQ::ENameTagAttribType Kind, class Entry>
 class TQxOrderedGenNameTag : public TQxGenNameTag<Self, Kind, TQxOrderedEntriesFields<Entry>> {
     using Base = TQxGenNameTag<Self, Kind, TQxOrderedEntriesFields<Entry>>;
@@ -32,38 +63,11 @@ public:
     TQxOrderedGenNameTag() = default;
     TQxOrderedGenNameTag(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const std::vector<Entry>& entries)
         : Base(owner, id) {
-        this->m_entries = entries;
+        this->InitFields().m_entries = entries;
         this->RegisterNewName();
     }
 
-    const std::vector<Entry>& GetEntries() const { return this->m_entries; }
-
-    std::uint32_t QLTExtraData() const override {
-        if (this->m_entries.empty()) return 0xFFFFFFFFu;
-        return static_cast<std::uint32_t>(this->m_entries.front().GenTag().GetAdditionalDataForQuickLookupIndex());
-    }
-    std::uint32_t Select(TQxNameTagAttrib* other) override {
-        if (!Self::is_this(other)) return KRVTQxMergeSelector::eUndecided;
-        return Representative().Select(static_cast<Self*>(other)->Representative(), KRVTQxMergeSelector::eSchemeDefault);
-    }
-    bool IsEqual(TQxNameTagAttrib* other) override { return IsEqualUpTo(other, 0); }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        if (!Self::is_this(other)) return false;
-        auto* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->m_entries == this->m_entries &&
-               this->NestedNamesEqual(other, limit);
-    }
-
-private:
-    // The entry tag that wins against every one before it; null for no entries.
-    KRVTQxGenTag Representative() const {
-        KRVTQxGenTag best;
-        for (std::size_t i = 0; i < this->m_entries.size(); ++i) {
-            const KRVTQxGenTag& t = this->m_entries[i].GenTag();
-            if (i == 0 || t.Select(best, KRVTQxMergeSelector::eSchemeDefault) == KRVTQxMergeSelector::eSelectThis) best = t;
-        }
-        return best;
-    }
+    const std::vector<Entry>& GetEntries() const { return this->fields().m_entries; }
 };
 
 // "TQx_Loft_Surface_Brep_tag": the names of a loft surface, each with its place among
@@ -79,9 +83,6 @@ public:
     // Records for undo, then overwrites the first entry with the tag; false when none has it.
     bool SetOrderCountData(const KRVTQxGenTag& tag, const KRVTQxOrderCountData& orderCount);
 
-    void Accept(KRVTQxAttribVisitor* visitor) override;
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
-    KRVTQxTagProgenitorData* CreateProgenitorData() const override;
 };
 
 // "TQx_LoftedFlange_Brep_tag": as the loft-surface tag, each entry with its facet's place.
@@ -91,9 +92,4 @@ class TQxLoftedFlangeOrderedGenTagAttrib
 public:
     static constexpr const char* c_typeName = "TQx_LoftedFlange_Brep_tag";
     using TQxOrderedGenNameTag::TQxOrderedGenNameTag;
-
-    void Accept(KRVTQxAttribVisitor* visitor) override;
-    // The facet places only: tags that differ in their generated tags digest alike.
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
-    KRVTQxTagProgenitorData* CreateProgenitorData() const override;
 };

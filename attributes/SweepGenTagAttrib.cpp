@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "attributes/AttribVisitor.h"
 #include "name/NameStreams.h"
 #include "name/ProgenitorGenerative.h"
 #include "name/TagUtil.h"
@@ -56,12 +55,37 @@ void TQxSweepGenTagFields::restore_fields(int version) {
     }
 }
 
+bool TQxSweepGenTagFields::operator==(const TQxSweepGenTagFields& o) const {
+    return m_genTag == o.m_genTag && m_extraProfileNumbers == o.m_extraProfileNumbers &&
+           m_extraPathNumbers == o.m_extraPathNumbers && m_guideNumbers == o.m_guideNumbers &&
+           m_guideFaceName == o.m_guideFaceName && m_coedgeDirection == o.m_coedgeDirection &&
+           m_orderCount == o.m_orderCount;
+}
+
+void TQxSweepGenTagFields::AppendDigestWords(std::vector<std::uint32_t>& words) const {
+    words.insert(words.end(), {m_genTag.GetProfileNumber(), m_genTag.GetPathNumber(), m_genTag.GetFlags()});
+    for (const std::vector<std::uint32_t>* numbers : {&m_extraProfileNumbers, &m_extraPathNumbers, &m_guideNumbers})
+        words.insert(words.end(), numbers->begin(), numbers->end());
+    words.insert(words.end(), {m_guideFaceName.NameCookie(), m_coedgeDirection, static_cast<std::uint32_t>(m_orderCount.Order()),
+                               static_cast<std::uint32_t>(m_orderCount.Count())});
+}
+
+std::uint32_t TQxSweepGenTagFields::Select(const TQxSweepGenTagFields& other) const {
+    return m_genTag.Select(other.m_genTag, KRVTQxMergeSelector::eSchemeDefault);
+}
+
+KRVTQxTagProgenitorData* TQxSweepGenTagFields::MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {
+    return new KRVTQxSweepProgenitorData(id, m_genTag, m_coedgeDirection, m_extraProfileNumbers, m_extraPathNumbers,
+                                         m_guideNumbers, m_guideFaceName, m_orderCount);
+}
+
 TQxSweepGenTagAttrib::TQxSweepGenTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag,
                                            std::uint32_t coedgeDirection)
     : TQxFeatureNameTag(owner, id) {
-    m_genTag = tag;
-    m_coedgeDirection = coedgeDirection;
-    RegisterNewNames();
+    auto& f = InitFields();
+    f.m_genTag = tag;
+    f.m_coedgeDirection = coedgeDirection;
+    RegisterNewName();
 }
 
 TQxSweepGenTagAttrib::TQxSweepGenTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag,
@@ -69,147 +93,66 @@ TQxSweepGenTagAttrib::TQxSweepGenTagAttrib(ENTITY* owner, const KRVTQxFeatureIde
                                            const NumberVec& extraPathNumbers, const NumberVec& guideNumbers,
                                            KRVTQxEmbeddedName guideFaceName, const KRVTQxOrderCountData& orderCount)
     : TQxFeatureNameTag(owner, id) {
-    m_genTag = tag;
-    m_coedgeDirection = coedgeDirection;
-    m_extraProfileNumbers = extraProfileNumbers;
-    m_extraPathNumbers = extraPathNumbers;
-    m_guideNumbers = guideNumbers;
-    m_guideFaceName = guideFaceName;
-    m_orderCount = orderCount;
-    RegisterNewNames();
+    auto& f = InitFields();
+    f.m_genTag = tag;
+    f.m_coedgeDirection = coedgeDirection;
+    f.m_extraProfileNumbers = extraProfileNumbers;
+    f.m_extraPathNumbers = extraPathNumbers;
+    f.m_guideNumbers = guideNumbers;
+    f.m_guideFaceName = guideFaceName;
+    f.m_orderCount = orderCount;
+    RegisterNewName();
 }
 
 KRVTQxQuickLookupIndex TQxSweepGenTagAttrib::ExtraKey(std::uint32_t profileNumber) const {
-    return KRVTQxQuickLookupIndex(m_featureId, static_cast<std::int32_t>(profileNumber));
+    return KRVTQxQuickLookupIndex(GetFeatureIdentifier(), static_cast<std::int32_t>(profileNumber));
 }
 
-// A tag without an identifier never reaches the service, with any of its keys.
-void TQxSweepGenTagAttrib::RegisterAll() {
-    if (m_featureId.empty()) return;
-    TagUtil::AddToQuickLookUpTable(this);
-    for (std::uint32_t n : m_extraProfileNumbers) TagUtil::AddToQuickLookUpTable(ExtraKey(n), this);
-}
-
-void TQxSweepGenTagAttrib::UnregisterAll() {
-    if (m_featureId.empty()) return;
-    TagUtil::RemoveFromQuickLookUpTable(this);
-    for (std::uint32_t n : m_extraProfileNumbers) TagUtil::RemoveFromQuickLookUpTable(ExtraKey(n), this);
-}
-
-void TQxSweepGenTagAttrib::RegisterNewNames() {
-    if (!QuickLookupRegistrationGuard::IsSet() && !is_backup_copy()) RegisterAll();
+std::vector<KRVTQxQuickLookupIndex> TQxSweepGenTagAttrib::QuickLookupKeys() const {
+    // A tag without an identifier never reaches the service, with any of its keys.
+    if (GetFeatureIdentifier().empty()) return {};
+    std::vector<KRVTQxQuickLookupIndex> keys = TQxNameTagAttrib::QuickLookupKeys();
+    for (std::uint32_t n : GetExtraProfileNumbers()) keys.push_back(ExtraKey(n));
+    return keys;
 }
 
 void TQxSweepGenTagAttrib::AddExtraProfileNumber(const std::uint32_t& n) {
-    if (n == m_genTag.GetProfileNumber() || Contains(m_extraProfileNumbers, n)) return;
-    backup();
-    m_extraProfileNumbers.push_back(n);
-    if (!QuickLookupRegistrationGuard::IsSet() && !m_featureId.empty()) TagUtil::AddToQuickLookUpTable(ExtraKey(n), this);
+    if (n == GetGenTag().GetProfileNumber() || Contains(GetExtraProfileNumbers(), n)) return;
+    Modify([n](auto& f) { f.m_extraProfileNumbers.push_back(n); });
 }
 
 void TQxSweepGenTagAttrib::AddExtraPathNumber(const std::uint32_t& n) {
-    if (n == m_genTag.GetPathNumber() || Contains(m_extraPathNumbers, n)) return;
-    backup();
-    m_extraPathNumbers.push_back(n);
+    if (n == GetGenTag().GetPathNumber() || Contains(GetExtraPathNumbers(), n)) return;
+    Modify([n](auto& f) { f.m_extraPathNumbers.push_back(n); });
 }
 
 void TQxSweepGenTagAttrib::AddGuideNumber(const std::uint32_t& n) {
-    if (Contains(m_guideNumbers, n)) return;
-    backup();
-    m_guideNumbers.push_back(n);
+    if (Contains(GetGuideNumbers(), n)) return;
+    Modify([n](auto& f) { f.m_guideNumbers.push_back(n); });
 }
 
 void TQxSweepGenTagAttrib::AddGuideFaceName(const KRVTQxEmbeddedName& name) {
-    backup();
-    m_guideFaceName = name;
+    Modify([&name](auto& f) { f.m_guideFaceName = name; });
 }
 
 void TQxSweepGenTagAttrib::SetOrderCountData(const KRVTQxOrderCountData& orderCount) {
     if (orderCount.Order() == 0 || orderCount.Count() == 0) return;
-    backup();
-    m_orderCount = orderCount;
+    Modify([&orderCount](auto& f) { f.m_orderCount = orderCount; });
 }
 
 void TQxSweepGenTagAttrib::SetGenTag(const KRVTQxGenTag& tag) {
-    if (tag == m_genTag) return;
-    backup();
-    // The main entry goes whatever the current tag, so that none is left behind.
-    const bool guarded = QuickLookupRegistrationGuard::IsSet();
-    if (!guarded) TagUtil::RemoveFromQuickLookUpTable(this);
-    m_genTag = tag;
-    if (!guarded && tag.IsNotNull()) TagUtil::AddToQuickLookUpTable(this);
-}
-
-void TQxSweepGenTagAttrib::SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
-    backup();
-    UnregisterAll();
-    TQxTagAttrib::SetFeatureIdentifier(id);
-    RegisterAll();
-}
-
-void TQxSweepGenTagAttrib::Accept(KRVTQxAttribVisitor* visitor) {
-    TQxNameTagAttrib::Accept(visitor);
-    visitor->Visit(this);
-}
-
-std::uint32_t TQxSweepGenTagAttrib::Select(TQxNameTagAttrib* other) {
-    if (!is_this(other)) return KRVTQxMergeSelector::eUndecided;
-    return m_genTag.Select(static_cast<TQxSweepGenTagAttrib*>(other)->m_genTag, KRVTQxMergeSelector::eSchemeDefault);
-}
-
-bool TQxSweepGenTagAttrib::IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) {
-    if (!is_this(other)) return false;
-    auto* o = static_cast<TQxSweepGenTagAttrib*>(other);
-    return o->m_featureId == m_featureId && o->m_genTag == m_genTag && o->m_extraProfileNumbers == m_extraProfileNumbers &&
-           o->m_extraPathNumbers == m_extraPathNumbers && o->m_guideNumbers == m_guideNumbers &&
-           o->m_guideFaceName == m_guideFaceName && o->m_coedgeDirection == m_coedgeDirection &&
-           NestedNamesEqual(other, limit) && o->m_orderCount == m_orderCount;
-}
-
-void TQxSweepGenTagAttrib::AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) {
-    std::vector<std::uint32_t> payload{m_genTag.GetProfileNumber(), m_genTag.GetPathNumber(), m_genTag.GetFlags()};
-    for (const NumberVec* numbers : {&m_extraProfileNumbers, &m_extraPathNumbers, &m_guideNumbers})
-        payload.insert(payload.end(), numbers->begin(), numbers->end());
-    payload.insert(payload.end(), {m_guideFaceName.NameCookie(), m_coedgeDirection,
-                                   static_cast<std::uint32_t>(m_orderCount.Order()),
-                                   static_cast<std::uint32_t>(m_orderCount.Count())});
-    AppendDigest(values, 37, payload, limit);
-}
-
-ATTRIB* TQxSweepGenTagAttrib::DuplicateOnto(ENTITY* target) {
-    auto* copy = new TQxSweepGenTagAttrib(target, m_featureId, m_genTag, m_coedgeDirection, m_extraProfileNumbers,
-                                          m_extraPathNumbers, m_guideNumbers, m_guideFaceName, m_orderCount);
-    return DuplicateNestedOnto(copy);
-}
-
-KRVTQxTagProgenitorData* TQxSweepGenTagAttrib::CreateProgenitorData() const {
-    return new KRVTQxSweepProgenitorData(m_featureId, m_genTag, m_coedgeDirection, m_extraProfileNumbers,
-                                         m_extraPathNumbers, m_guideNumbers, m_guideFaceName, m_orderCount);
-}
-
-std::vector<KRVTQxQuickLookupIndex> TQxSweepGenTagAttrib::QuickLookupKeys() const {
-    std::vector<KRVTQxQuickLookupIndex> keys = TQxNameTagAttrib::QuickLookupKeys();
-    if (!keys.empty())
-        for (std::uint32_t n : m_extraProfileNumbers) keys.push_back(ExtraKey(n));
-    return keys;
-}
-
-void TQxSweepGenTagAttrib::lose() {
-    if (owner() != nullptr && HasHistory(this)) UnregisterAll();
-    TQxNameTagAttrib::lose();
-}
-
-void TQxSweepGenTagAttrib::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
-    TQxNameTagAttrib::fix_common(array, reason);
-    if (HasHistory(this)) RegisterAll();
+    if (tag == GetGenTag()) return;
+    Modify([&tag](auto& f) { f.m_genTag = tag; });
+    // Set to the null tag, the name keeps no main entry.
+    if (tag.IsNull() && !QuickLookupRegistrationGuard::IsSet()) TagUtil::RemoveFromQuickLookUpTable(this);
 }
 
 void TQxSweepGenTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     if (other != nullptr && other->identity(1) == FACE_TYPE && KRVTQxGenTag::IsPlaneTermination()) {
         // The survivor gets the short form: the extra numbers stay with this face.
         const std::uint32_t planes = KRVTQxGenTag::c_faceOnStartPlane | KRVTQxGenTag::c_faceOnTermPlane;
-        if (ownerDeleted && (m_genTag.GetFlags() & planes) != 0)
-            new TQxSweepGenTagAttrib(other, m_featureId, m_genTag, m_coedgeDirection);
+        if (ownerDeleted && (GetGenTag().GetFlags() & planes) != 0)
+            new TQxSweepGenTagAttrib(other, GetFeatureIdentifier(), GetGenTag(), GetCoedgeDirection());
         return;
     }
     TQxFeatureNameTag::merge_owner(other, ownerDeleted);

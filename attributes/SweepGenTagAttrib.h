@@ -16,8 +16,14 @@ struct TQxSweepGenTagFields {
     std::vector<std::uint32_t> m_guideNumbers;
     KRVTQxEmbeddedName m_guideFaceName;
     KRVTQxOrderCountData m_orderCount;
+    static constexpr std::uint32_t c_digestCode = 37;
     void save_fields() const;
     void restore_fields(int version);
+    bool operator==(const TQxSweepGenTagFields& o) const;
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const;
+    std::uint32_t QLTExtraData() const { return m_genTag.GetProfileNumber(); }
+    std::uint32_t Select(const TQxSweepGenTagFields& other) const;
+    KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
 };
 
 // "TQx_Sweep_Generated_Brep_tag": the name of an entity made by a sweep. Besides its main
@@ -37,13 +43,13 @@ public:
                          const NumberVec& extraPathNumbers, const NumberVec& guideNumbers,
                          KRVTQxEmbeddedName guideFaceName, const KRVTQxOrderCountData& orderCount);
 
-    const KRVTQxGenTag& GetGenTag() const { return m_genTag; }
-    std::uint32_t GetCoedgeDirection() const { return m_coedgeDirection; }
-    const NumberVec& GetExtraProfileNumbers() const { return m_extraProfileNumbers; }
-    const NumberVec& GetExtraPathNumbers() const { return m_extraPathNumbers; }
-    const NumberVec& GetGuideNumbers() const { return m_guideNumbers; }
-    const KRVTQxEmbeddedName& GetGuideFaceName() const { return m_guideFaceName; }
-    const KRVTQxOrderCountData& GetOrderCountData() const { return m_orderCount; }
+    const KRVTQxGenTag& GetGenTag() const { return fields().m_genTag; }
+    std::uint32_t GetCoedgeDirection() const { return fields().m_coedgeDirection; }
+    const NumberVec& GetExtraProfileNumbers() const { return fields().m_extraProfileNumbers; }
+    const NumberVec& GetExtraPathNumbers() const { return fields().m_extraPathNumbers; }
+    const NumberVec& GetGuideNumbers() const { return fields().m_guideNumbers; }
+    const KRVTQxEmbeddedName& GetGuideFaceName() const { return fields().m_guideFaceName; }
+    const KRVTQxOrderCountData& GetOrderCountData() const { return fields().m_orderCount; }
 
     // Every setter records the attribute for undo before it changes anything.
     void AddExtraProfileNumber(const std::uint32_t& n);
@@ -57,24 +63,7 @@ public:
     // The key of an extra entry: the main key with the datum replaced.
     KRVTQxQuickLookupIndex ExtraKey(std::uint32_t profileNumber) const;
 
-    void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) override;
-    void Accept(KRVTQxAttribVisitor* visitor) override;
-    std::uint32_t QLTExtraData() const override { return m_genTag.GetProfileNumber(); }
-    std::uint32_t Select(TQxNameTagAttrib* other) override;
-    bool IsEqual(TQxNameTagAttrib* other) override { return IsEqualUpTo(other, 0); }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override;
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
-    ATTRIB* DuplicateOnto(ENTITY* target) override;
-    KRVTQxTagProgenitorData* CreateProgenitorData() const override;
-
-    // The main key and one per extra profile number; undo and redo keep them all.
+    // The main key and one per extra profile number.
     std::vector<KRVTQxQuickLookupIndex> QuickLookupKeys() const override;
-    void lose() override;
-    void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
     void merge_owner(ENTITY* other, bool ownerDeleted) override;
-
-private:
-    void RegisterAll();
-    void UnregisterAll();
-    void RegisterNewNames();
 };

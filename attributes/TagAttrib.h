@@ -19,11 +19,12 @@ public:
     static constexpr const char* c_typeName = "TQx_Brep_tag";
 
     TQxTagAttrib() = default;
-    TQxTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : TQxAttribLevel(owner) { m_featureId = id; }
+    TQxTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : TQxAttribLevel(owner) { InitFields().m_featureId = id; }
 
-    const KRVTQxFeatureIdentifier& GetFeatureIdentifier() const { return m_featureId; }
+    const KRVTQxFeatureIdentifier& GetFeatureIdentifier() const { return fields().m_featureId; }
 
-    // Records for undo, then assigns. Name tags re-key the quick-lookup table.
+    // Records for undo, then assigns (name tags re-key the quick-lookup table through the
+    // change door).
     virtual void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id);
     // Puts a duplicate of the name on another entity; a plain tag makes none.
     virtual ATTRIB* CopyNameToEntity(ENTITY* target);

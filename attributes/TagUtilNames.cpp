@@ -4,11 +4,10 @@
 #include "attributes/GenTagAttrib.h"
 #include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
+#include "name/ChangePolicy.h"
 #include "name/GUID.h"
-#include "name/Scopes.h"
 #include "name/TagCallbacksBase.h"
 #include "name/TagUtil.h"
-#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Topology.h"
 #include "platform/kernel/Vectors.h"
 
@@ -57,8 +56,7 @@ bool TagUtil::lose_MatchedAttrib(ENTITY* attrib, KRVTQxFeatureIdentifier id) {
 }
 
 TQxImmediateMatchedAttrib* TagUtil::FindImmediateMatchedAttrib(ENTITY* entity) {
-    return static_cast<TQxImmediateMatchedAttrib*>(
-        find_attrib(entity, ATTRIB_TQx::s_typeNumber, TQxImmediateMatchedAttrib::s_typeNumber));
+    return TQxImmediateMatchedAttrib::FindOn(entity);
 }
 
 KRVTQxEmbeddedName TagUtil::GetNameFromImmediateMatchedAttrib(const TQxImmediateMatchedAttrib* mark) {
@@ -71,45 +69,29 @@ void TagUtil::GetQuickLookupIndex(const TQxNameTagAttrib* tag, KRVTQxQuickLookup
 
 TQxGenTagAttrib* TagUtil::MakeGenTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& tag) {
     if (get_tag_callbacks() == nullptr || entity == nullptr) return nullptr;
-    KRVTQxSetActivePartition partition(entity);
     TQxGenTagAttrib* made = nullptr;
-    const outcome result = KRV::api_bracket([&] { made = new TQxGenTagAttrib(entity, id, tag); });
-    return result.ok() ? made : nullptr;
+    const bool ok = TQxRunChangeIn<TQxOnError::eAnswerFalse>(entity, [&] { made = new TQxGenTagAttrib(entity, id, tag); });
+    return ok ? made : nullptr;
 }
 
 void TagUtil::SetGenTagFlag_SplitDisabled(bool disabled) { TQxGenTagSwitches::SetSplitDisabled(disabled); }
 
 void TagUtil::LoseEntity(ENTITY* entity) {
     if (entity == nullptr) return;
-    KRVTQxSetActivePartition partition(entity);
-    const outcome result = KRV::api_bracket([entity] { entity->lose(); });
-    if (!result.ok()) sys_error(result.error_number(), result.info());
+    TQxRunChangeIn<TQxOnError::eRaiseAgain>(entity, [entity] { entity->lose(); });
 }
 
-TQxTagAttrib* TagUtil::GetTagAttrib(const ENTITY* e) {
-    return static_cast<TQxTagAttrib*>(find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber));
-}
-
-TQxNameTagAttrib* TagUtil::GetNameTagAttrib(const ENTITY* e) {
-    return static_cast<TQxNameTagAttrib*>(
-        find_attrib(e, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
-}
-
-TQxTagAttrib* TagUtil::GetNextTagAttrib(const ATTRIB* a) {
-    return static_cast<TQxTagAttrib*>(find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber));
-}
-
-TQxNameTagAttrib* TagUtil::GetNextNameTagAttrib(const ATTRIB* a) {
-    return static_cast<TQxNameTagAttrib*>(
-        find_next_attrib(a, ATTRIB_TQx::s_typeNumber, TQxTagAttrib::s_typeNumber, TQxNameTagAttrib::s_typeNumber));
-}
+TQxTagAttrib* TagUtil::GetTagAttrib(const ENTITY* e) { return TQxTagAttrib::FindOn(e); }
+TQxNameTagAttrib* TagUtil::GetNameTagAttrib(const ENTITY* e) { return TQxNameTagAttrib::FindOn(e); }
+TQxTagAttrib* TagUtil::GetNextTagAttrib(const ATTRIB* a) { return TQxTagAttrib::FindNextOn(a); }
+TQxNameTagAttrib* TagUtil::GetNextNameTagAttrib(const ATTRIB* a) { return TQxNameTagAttrib::FindNextOn(a); }
 
 bool TagUtil::entity_is_face(const ENTITY* e) { return IdentityIs(e, 1, FACE_TYPE); }
 bool TagUtil::entity_is_edge(const ENTITY* e) { return IdentityIs(e, 1, EDGE_TYPE); }
 bool TagUtil::entity_is_coedge(const ENTITY* e) { return IdentityIs(e, 1, COEDGE_TYPE); }
 bool TagUtil::entity_is_vertex(const ENTITY* e) { return IdentityIs(e, 1, VERTEX_TYPE); }
-bool TagUtil::IsNameTagAttrib(const ENTITY* e) { return IdentityIs(e, 4, TQxNameTagAttrib::s_typeNumber); }
-bool TagUtil::entity_is_MatchedAttribute(const ENTITY* e) { return IdentityIs(e, 3, TQxMatchedAttrib::s_typeNumber); }
+bool TagUtil::IsNameTagAttrib(const ENTITY* e) { return TQxNameTagAttrib::is_this(e); }
+bool TagUtil::entity_is_MatchedAttribute(const ENTITY* e) { return TQxMatchedAttrib::is_this(e); }
 
 VERTEX* TagUtil::get_start_vertex(EDGE* e) { return e != nullptr ? e->start() : nullptr; }
 VERTEX* TagUtil::get_end_vertex(EDGE* e) { return e != nullptr ? e->end() : nullptr; }

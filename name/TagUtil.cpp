@@ -1,9 +1,8 @@
 #include "name/TagUtil.h"
 
+#include "name/ChangePolicy.h"
 #include "platform/geometry/PdGeCircArc3d.h"
 #include "platform/geometry/PdGePlane.h"
-#include "platform/kernel/ApiBracket.h"
-#include "platform/kernel/KernelError.h"
 
 namespace {
 
@@ -19,10 +18,7 @@ TagCallbacksBase* ServiceUnlessNull(const T*... guarded) {
 template <class Call>
 auto InApiBracket(Call call) {
     decltype(call()) result{};
-    const outcome o = KRV::api_bracket([&] { result = call(); });
-    if (!o.ok()) {
-        sys_error(o.error_number(), o.info());
-    }
+    TQxRunChange<TQxOnError::eRaiseAgain>([&] { result = call(); });
     return result;
 }
 

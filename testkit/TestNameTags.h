@@ -11,12 +11,22 @@
 
 struct TestWordFields {
     std::uint32_t m_word = 0;
+    static constexpr std::uint32_t c_digestCode = 99;
     // The attribute-format version the leaf level saw at its last restore.
     static inline int s_versionSeen = -1;
     void save_fields() const { write_int(static_cast<int>(m_word)); }
     void restore_fields(int version) {
         s_versionSeen = version;
         m_word = static_cast<std::uint32_t>(read_int());
+    }
+    bool operator==(const TestWordFields& o) const { return m_word == o.m_word; }
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const { words.push_back(m_word); }
+    // The word is the name's extra quick-lookup datum.
+    std::uint32_t QLTExtraData() const { return m_word; }
+    // The smaller word wins; equal words cannot decide.
+    std::uint32_t Select(const TestWordFields& o) const {
+        if (o.m_word == m_word) return KRVTQxMergeSelector::eUndecided;
+        return m_word < o.m_word ? KRVTQxMergeSelector::eSelectThis : KRVTQxMergeSelector::eSelectOther;
     }
 };
 
@@ -27,26 +37,14 @@ class TestNameTag : public TQxFeatureNameTag<Self, KRVTQ::eGenTagAttrib, Copy, T
 public:
     TestNameTag() = default;
     TestNameTag(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t word) : Base(owner, id) {
-        this->m_word = word;
+        this->InitFields().m_word = word;
         this->RegisterNewName();
     }
 
-    // The word is the name's extra quick-lookup datum.
-    std::uint32_t QLTExtraData() const override { return this->m_word; }
-
-    // The smaller word wins; equal words cannot decide.
-    std::uint32_t Select(TQxNameTagAttrib* other) override {
-        auto* o = dynamic_cast<Self*>(other);
-        if (o == nullptr || o->m_word == this->m_word) return KRVTQxMergeSelector::eUndecided;
-        return this->m_word < o->m_word ? KRVTQxMergeSelector::eSelectThis : KRVTQxMergeSelector::eSelectOther;
-    }
-    bool IsEqual(TQxNameTagAttrib* other) override {
-        auto* o = dynamic_cast<Self*>(other);
-        return o != nullptr && o->m_word == this->m_word && o->GetFeatureIdentifier() == this->GetFeatureIdentifier() &&
-               this->NestedNamesEqual(other, 0);
-    }
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
-        this->AppendDigest(values, 99, {this->m_word}, limit);
+    std::uint32_t Word() const { return this->fields().m_word; }
+    // Records for undo; the table follows the datum.
+    void SetWord(std::uint32_t word) {
+        this->Modify([word](auto& f) { f.m_word = word; });
     }
 };
 

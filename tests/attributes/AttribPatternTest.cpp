@@ -33,9 +33,10 @@ public:
     static constexpr const char* c_typeName = "Test_three";
     TestThree() = default;
     TestThree(ENTITY* owner, std::int32_t a, std::vector<std::int32_t> list) : TQxAttribLevel(owner) {
-        m_a = a;
-        m_list = std::move(list);
+        InitFields().m_a = a;
+        InitFields().m_list = std::move(list);
     }
+    const auto& three() const { return fields(); }
 };
 
 struct FiveFields {
@@ -56,7 +57,7 @@ public:
     TestFive() = default;
     TestFive(ENTITY* owner, std::int32_t a, std::vector<std::int32_t> list, std::int32_t b)
         : TQxAttribLevel(owner, a, std::move(list)) {
-        m_b = b;
+        InitFields().m_b = b;
     }
     using TQxAttribLevel::copy_common;
     void copy_from_self() {
@@ -94,17 +95,17 @@ TEST_F(AttribPattern, CopiesOwnTheirFieldsAtEveryLevel) {
     BODY* body = KRV::make_block({0, 0, 0}, {1, 1, 1});
     auto* original = new TestFive(body, 7, {1, 2, 3}, 9);
     auto* copy = static_cast<TestFive*>(original->make_copy());
-    original->m_list.push_back(4);
-    original->m_b = 10;
-    EXPECT_EQ(copy->m_a, 7);
-    EXPECT_EQ(copy->m_list, (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(copy->m_b, 9);
+    original->TestThree::Modify([](auto& f) { f.m_list.push_back(4); });
+    original->Modify([](auto& f) { f.m_b = 10; });
+    EXPECT_EQ(copy->three().m_a, 7);
+    EXPECT_EQ(copy->three().m_list, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(copy->fields().m_b, 9);
     EXPECT_EQ(copy->owner(), body);   // remembers its place
     EXPECT_FALSE(copy->attached());  // but hangs nowhere
     delete copy;
 
     original->copy_from_self();  // copying into itself changes nothing
-    EXPECT_EQ(original->m_list, (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(original->three().m_list, (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(original->owner(), body);
     body->lose();
 }
@@ -124,9 +125,9 @@ TEST_F(AttribPattern, SaveAndRestoreRoundTripWithTheVersion) {
     auto* restored_body = static_cast<BODY*>(back[0]);
     auto* restored = static_cast<TestFive*>(find_leaf_attrib(restored_body, TestFive::s_typeNumber));
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->m_a, -3);
-    EXPECT_EQ(restored->m_list, (std::vector<std::int32_t>{5, 6}));
-    EXPECT_EQ(restored->m_b, 11);
+    EXPECT_EQ(restored->three().m_a, -3);
+    EXPECT_EQ(restored->three().m_list, (std::vector<std::int32_t>{5, 6}));
+    EXPECT_EQ(restored->fields().m_b, 11);
     EXPECT_EQ(TQxCurrentAttribVersion(), 38);
     restored_body->lose();
 }
@@ -140,7 +141,7 @@ TEST_F(AttribPattern, InstanceTrackingListsAndLosesInstances) {
     int seen = 0;
     EXPECT_EQ(TestThree::scan_instances(
                   [](TestThree* t, void* d) {
-                      *static_cast<int*>(d) += t->m_a;
+                      *static_cast<int*>(d) += t->three().m_a;
                       return 1;
                   },
                   &seen),

@@ -52,7 +52,7 @@ TEST(BaseTag, KeyCopyEqualityDigestAndStoredForm) {
     std::unique_ptr<KRVTQxBaseProgenitorData> data(static_cast<KRVTQxBaseProgenitorData*>(tag->CreateProgenitorData()));
     EXPECT_EQ(data->GetGenTagNumber(), 12u);
 
-    EXPECT_EQ(SavedInts(static_cast<const TQxBaseTagFields&>(*tag)), std::vector<int>{12});
+    EXPECT_EQ(SavedInts(tag->fields()), std::vector<int>{12});
     TQxBaseTagFields back;
     EXPECT_TRUE(RestoreFrom(back, {12}, 1));
     EXPECT_EQ(back.m_baseNumber, 12u);

@@ -122,7 +122,7 @@ TEST_F(NameTag, CopyWithoutATargetIsDetachedAndUnregistered) {
     auto* detached = static_cast<TestFaceOnlyTag*>(tag->CopyNameToEntity(nullptr));
     ASSERT_NE(detached, nullptr);
     EXPECT_EQ(detached->owner(), nullptr);
-    EXPECT_EQ(detached->m_word, 3u);
+    EXPECT_EQ(detached->Word(), 3u);
     EXPECT_EQ(detached->NestedNames().size(), 1u);
     EXPECT_FALSE(QuickLookupRegistrationGuard::IsSet());
     EXPECT_EQ(host->Table().size(), 2u);  // the original and its nested name only
@@ -164,7 +164,7 @@ TEST_F(NameTag, NestedEqualityWithAndWithoutDeepCompare) {
     {
         TQxNameTagAttribSetDeepCompare deep;
         EXPECT_TRUE(a->IsEqual(b));
-        na->m_word = 2;
+        KRV::api_bracket([&] { na->SetWord(2); });
         EXPECT_FALSE(a->IsEqual(b));
     }
     EXPECT_FALSE(TQxNameTagAttribSetDeepCompare::GetDeepCompare());

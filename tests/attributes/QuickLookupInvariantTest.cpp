@@ -180,19 +180,14 @@ TEST_F(QuickLookupInvariant, UndoOfADatumChangeReKeysTheTable) {
     TestSameKindTag* tag = nullptr;
     KRV::api_bracket([&] { tag = new TestSameKindTag(face, Id(4), 1); });
     api_note_state(stream);
-    KRV::api_bracket([&] {
-        tag->backup();
-        TagUtil::RemoveFromQuickLookUpTable(tag);
-        tag->m_word = 2;
-        TagUtil::AddToQuickLookUpTable(tag);
-    });
+    KRV::api_bracket([&] { tag->SetWord(2); });
     EXPECT_EQ(Mismatch(), "");
     api_note_state(stream);
     api_undo(1, stream);
-    EXPECT_EQ(tag->m_word, 1u);
+    EXPECT_EQ(tag->Word(), 1u);
     EXPECT_EQ(Mismatch(), "");
     api_redo(1, stream);
-    EXPECT_EQ(tag->m_word, 2u);
+    EXPECT_EQ(tag->Word(), 2u);
     EXPECT_EQ(Mismatch(), "");
 }
 

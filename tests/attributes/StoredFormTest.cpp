@@ -60,7 +60,7 @@ TEST(StoredForm, EveryLevelRoundTrips) {
     RoundTrip([&](ENTITY* f) { return new TestSameKindTag(f, id, 42); },
               [&](ATTRIB* a, ATTRIB* b) {
                   sameTag(a, b);
-                  EXPECT_EQ(static_cast<TestSameKindTag*>(b)->m_word, 42u);
+                  EXPECT_EQ(static_cast<TestSameKindTag*>(b)->Word(), 42u);
                   // The leaf level reads the version that the master level read.
                   EXPECT_EQ(TestWordFields::s_versionSeen, 38);
                   EXPECT_TRUE(static_cast<TestSameKindTag*>(a)->IsEqual(static_cast<TestSameKindTag*>(b)));
