@@ -1,35 +1,28 @@
 #include "attributes/AttribRegistration.h"
 
-#include "attributes/BaseTagAttrib.h"
-#include "attributes/MasterVornAttrib.h"
-#include "attributes/DupAttrib.h"
-#include "attributes/FeatureTagAttrib.h"
-#include "attributes/GenTagAttrib.h"
-#include "attributes/MatchedAttrib.h"
-#include "attributes/NameTagAttrib.h"
-#include "attributes/OrderedGenTagAttrib.h"
-#include "attributes/SweepGenTagAttrib.h"
-#include "attributes/TagAttrib.h"
+#include <cstring>
+#include <vector>
+
+#include "attributes/AttribClasses.h"
+#include "attributes/AttribTypeTable.h"
 
 void TQxRegisterAttributeTypes() {
-    // Parent ATTRIB.
-    ATTRIB_TQx::register_type();
-    // Parent NamingMatching.
-    TQxDupAttrib::register_type();
-    TQxGenTagDisambiguationAttrib::register_type();
-    TQxImmediateMatchedAttrib::register_type();
-    TQxMatchedAttrib::register_type();
-    TQxOrderCountAttrib::register_type();
-    TQxTagAttrib::register_type();
-    // Parent TQx_Brep_tag.
-    TQxStitchTagAttrib::register_type();
-    TQxFeatureTagAttrib::register_type();
-    TQxNameTagAttrib::register_type();
-    // Parent TQx_Brep_Name_tag.
-    TQxBaseTagAttrib::register_type();
-    TQxGenTagAttrib::register_type();
-    TQxLoftedFlangeOrderedGenTagAttrib::register_type();
-    TQxOrderedGenTagAttrib::register_type();
-    TQxSweepGenTagAttrib::register_type();
+    // Each type goes into its parent's subclass table, found by the parent's type name;
+    // the tables are list heads that start null, so the order of parents and children
+    // does not matter, and within a parent the table's order is kept.
+    struct Parent {
+        const char* typeName;
+        restore_def** table;
+    };
+    std::vector<Parent> parents{{"ATTRIB", &ATTRIB_subclasses}, {"ATTRIB_TAG", &ATTRIB_TAG_subclasses}};
+    TQxForEachBuiltType([&parents](auto type, const TQxAttribTypeRow& row) {
+        parents.push_back({row.typeName, &decltype(type)::type::s_subclasses});
+    });
+    TQxForEachBuiltType([&parents](auto type, const TQxAttribTypeRow& row) {
+        for (const Parent& p : parents)
+            if (std::strcmp(p.typeName, row.parent) == 0) {
+                decltype(type)::type::register_type(*p.table);
+                return;
+            }
+    });
 }
-

@@ -2,51 +2,18 @@
 
 // The library's double-dispatch visitor over naming attributes: one Visit per
 // visitable class, each doing nothing here. Each class's Accept calls its base's
-// Accept first and then its own Visit.
+// Accept first and then its own Visit; a feature name tag without a Visit of its own
+// calls the name tags' Visit a second time.
 
 class ENTITY;
+// An attribute class of the sibling module.
 class ATTRIB_HVX_MB_CONTOUR_ROLL_EXTENT;
-class TQxBaseTagAttrib;
-class TQxTaperReblendTagAttrib;
-class TQxBodySplitTagAttrib;
-class TQxTweakReblendTagAttrib;
-class TQxThreadAttrib;
-class TQxGrillSplitTagAttrib;
-class TQxGrillOffsetTagAttrib;
-class TQxCompositeFeatureTagAttrib;
-class TQxBPatchTagAttrib;
-class TQxTrimTagAttrib;
-class TQxSweepGenTagAttrib;
-class TQxCutXBendRimFaceTagAttrib;
-class TQxMoveFaceTagAttrib;
-class TQxExtBoolTagAttrib;
-class TQxGapWeldTagAttrib;
-class TQxCornerTagAttrib;
-class TQxThickenTagAttrib;
-class TQxDelFaceTagAttrib;
-class TQxEmbossBottomFaceTagAttrib;
-class TQxEmbossRimFaceTagAttrib;
-class TQxFoldTagAttrib;
-class TQxSplitFaceTagAttrib;
-class TQxSplitVertexTagAttrib;
-class TQxSplitEdgeTagAttrib;
-class TQxVentTagAttrib;
-class TQxShadowTaperTagAttrib;
-class TQxTweakTagAttrib;
-class TQxVertexBlendTagAttrib;
-class TQxShellTagAttrib;
-class TQxOrderedGenTagAttrib;
-class TQxHoleTagAttrib;
-class TQxGenTagAttrib;
-class TQxEntityEntityBlendTagAttrib;
-class TQxEdgeBlendTagAttrib;
-class TQxNameTagAttrib;
-class TQxFeatureTagAttrib;
-class TQxTagAttrib;
-class TQxMatchedAttrib;
-class TQxFeatureOrientationAttrib;
-class TQxEdgeCurveAttrib;
+// Every class of the library's type table.
+#define TQX_ATTRIB_TYPE(Class, Type, Parent, Level, Kind, Built) class Class;
+#include "attributes/AttribTypes.def"
+#undef TQX_ATTRIB_TYPE
 
+// The Visit operations stand in the visitor's own slot order, not the table's.
 class KRVTQxAttribVisitor {
 public:
     KRVTQxAttribVisitor() = default;

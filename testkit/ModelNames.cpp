@@ -1,24 +1,18 @@
 #include "testkit/ModelNames.h"
 
 #include "attributes/NameTagAttrib.h"
-#include "attributes/SweepGenTagAttrib.h"
 #include "platform/kernel/Queries.h"
 
 namespace {
 
 void CollectNames(const ENTITY* owner, std::vector<TQxRecordingHost::Entry>& names) {
     for (ATTRIB* a = owner->attrib(); a != nullptr; a = a->next()) {
+        // Each feature name tag stands under each key it declares (its own, and more for
+        // classes with several entries, such as the sweep tag's extra profiles); the
+        // classes' own tests check those declarations.
         if (TQxNameTagAttrib::is_this(a) && a->identity(5) != -1) {
             auto* tag = static_cast<TQxNameTagAttrib*>(a);
-            if (!tag->GetFeatureIdentifier().empty()) {
-                KRVTQxQuickLookupIndex key;
-                tag->GetQuickLookupIndex(key);
-                names.emplace_back(key, tag);
-                // A sweep name stands under each of its extra profile numbers too.
-                if (TQxSweepGenTagAttrib::is_this(tag))
-                    for (std::uint32_t n : static_cast<TQxSweepGenTagAttrib*>(tag)->GetExtraProfileNumbers())
-                        names.emplace_back(static_cast<TQxSweepGenTagAttrib*>(tag)->ExtraKey(n), tag);
-            }
+            for (const KRVTQxQuickLookupIndex& key : tag->QuickLookupKeys()) names.emplace_back(key, tag);
         }
         CollectNames(a, names);
     }

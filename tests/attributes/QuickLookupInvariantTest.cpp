@@ -3,10 +3,14 @@
 #include "tests/attributes/AttribTestValues.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "attributes/AttribClasses.h"
+#include "attributes/AttribTypeTable.h"
 #include "attributes/NameTagAttrib.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/ApiBracket.h"
@@ -29,6 +33,37 @@ KRVTQxFeatureIdentifier Id(std::uint32_t node, std::uint32_t elem = 0xFFFFFFFFu)
     return id;
 }
 
+// A way to put a name of one class on an entity.
+using NameMaker = std::function<void(ENTITY* target, const KRVTQxFeatureIdentifier& id, std::uint32_t word)>;
+struct NameClass {
+    std::string name;
+    NameMaker make;
+};
+
+// The test tag, whose word is its quick-lookup datum, and every built feature name tag of
+// the type table, made empty, moved onto the target and given the identifier through the
+// change door (which enters it in the table).
+std::vector<NameClass> NameClasses() {
+    std::vector<NameClass> classes{{"TestSameKindTag", [](ENTITY* target, const KRVTQxFeatureIdentifier& id,
+                                                         std::uint32_t word) { new TestSameKindTag(target, id, word); }}};
+    TQxForEachBuiltType([&classes](auto type, const TQxAttribTypeRow& row) {
+        using X = typename decltype(type)::type;
+        if constexpr (X::c_level == 5 && std::is_base_of<TQxNameTagAttrib, X>::value)
+            classes.push_back({row.className, [](ENTITY* target, const KRVTQxFeatureIdentifier& id, std::uint32_t) {
+                                   auto* tag = new X();
+                                   tag->move(target);
+                                   tag->SetFeatureIdentifier(id);
+                               }});
+    });
+    return classes;
+}
+
+std::vector<std::string> NameClassNames() {
+    std::vector<std::string> names{"all"};
+    for (const NameClass& c : NameClasses()) names.push_back(c.name);
+    return names;
+}
+
 class QuickLookupInvariant : public attrib_test::BlockInHistory {
 protected:
     std::vector<ENTITY*> LiveBodies() const { return bodies; }
@@ -46,7 +81,18 @@ protected:
 
 } // namespace
 
-TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
+// One sequence per name class, and one that mixes them all.
+class QuickLookupSequence : public QuickLookupInvariant, public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryNameClass, QuickLookupSequence, ::testing::ValuesIn(NameClassNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(QuickLookupSequence, HoldsThroughRandomOperationSequences) {
+    std::vector<NameClass> classes = NameClasses();
+    if (GetParam() != "all")
+        classes.erase(std::remove_if(classes.begin(), classes.end(), [](const NameClass& c) { return c.name != GetParam(); }),
+                      classes.end());
+    ASSERT_FALSE(classes.empty());
     std::mt19937 random(20261227);
     auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     std::vector<std::pair<EDGE*, EDGE*>> splitEdges;
@@ -71,7 +117,9 @@ TEST_F(QuickLookupInvariant, HoldsThroughRandomOperationSequences) {
             const auto names = Names();
             if (!names.empty() && pick(4) == 0) target = names[pick(names.size())];
             const auto node = static_cast<std::uint32_t>(1 + pick(5));
-            KRV::api_bracket([&] { new TestSameKindTag(target, Id(node), static_cast<std::uint32_t>(pick(3))); });
+            const NameClass& made = classes[pick(classes.size())];
+            history += made.name + " ";
+            KRV::api_bracket([&] { made.make(target, Id(node), static_cast<std::uint32_t>(pick(3))); });
             break;
         }
         case 1: { // split an edge

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "attributes/AttribRegistration.h"
+#include "attributes/AttribTypeTable.h"
 #include "platform/kernel/Restore.h"
-#include "tests/attributes/RegisteredTypes.h"
 
 namespace {
 
@@ -36,25 +36,44 @@ std::multimap<std::string, std::string> LibraryRegistrations() {
     return found;
 }
 
+bool RegisteredUnder(const std::multimap<std::string, std::string>& found, const std::string& name,
+                     const std::string& parent) {
+    auto range = found.equal_range(name);
+    return std::any_of(range.first, range.second, [&](const auto& entry) { return entry.second == parent; });
+}
+
 } // namespace
 
-TEST(Registration, EveryRegisteredTypeIsInTheTableUnderItsParent) {
+TEST(Registration, TheTableHoldsEveryTypeOnceUnderItsParent) {
+    // The counts per parent are the library's published list, kept apart from the table.
+    const std::map<std::string, std::size_t> perParent = {{"ATTRIB_TAG", 17},        {"NamingMatching", 33},
+                                                          {"TQxAttribTagEmbeddedName", 1}, {"TQx_Brep_Name_tag", 58},
+                                                          {"TQx_Brep_tag", 3},       {"ATTRIB", 1}};
+    std::map<std::string, std::size_t> counted;
+    std::set<std::string> classes;
+    for (const TQxAttribTypeRow& row : c_attribTypes) {
+        ++counted[row.parent];
+        EXPECT_TRUE(classes.insert(row.className).second) << row.className;
+    }
+    EXPECT_EQ(counted, perParent);
+    EXPECT_EQ(std::size(c_attribTypes), 113u);
+}
+
+TEST(Registration, RegistryAndTableAgree) {
     TQxRegisterAttributeTypes(); // a second call changes nothing
     std::multimap<std::string, std::string> expected;
-    for (const TQxRegisteredTypeRow& row : c_registeredTypes) expected.emplace(row.typeName, row.parent);
+    for (const TQxAttribTypeRow& row : c_attribTypes) expected.emplace(row.typeName, row.parent);
     const auto found = LibraryRegistrations();
     ASSERT_FALSE(found.empty());
     for (const auto& [name, parent] : found) {
         if (name.rfind("Test_", 0) == 0) continue; // test fixtures
-        auto range = expected.equal_range(name);
-        bool match = false;
-        for (auto it = range.first; it != range.second; ++it) match = match || it->second == parent;
-        EXPECT_TRUE(match) << name << " registered under " << parent;
+        EXPECT_TRUE(RegisteredUnder(expected, name, parent)) << name << " registered under " << parent;
+        // No type registered more often than the table lists it.
+        EXPECT_LE(found.count(name), expected.count(name)) << name;
     }
-    // No type registered more often than the table lists it.
-    for (const auto& [name, parent] : found)
-        if (name.rfind("Test_", 0) != 0) {
-            EXPECT_LE(found.count(name), expected.count(name)) << name;
+    for (const TQxAttribTypeRow& row : c_attribTypes)
+        if (row.built) {
+            EXPECT_TRUE(RegisteredUnder(found, row.typeName, row.parent)) << row.className;
         }
 }
 
@@ -72,31 +91,10 @@ TEST(Registration, TypeNumbersAreDistinctAndPositive) {
     EXPECT_EQ(numbers.size(), count);
 }
 
-TEST(Registration, GeneratedNamesAndMarksAreRegisteredInTableOrder) {
-    const std::multimap<std::string, std::string> found = LibraryRegistrations();
-    const TQxRegisteredTypeRow built[] = {
-        {"NamingMatching", "TQx_Dup_Attrib", "TQxDupAttrib"},
-        {"NamingMatching", "TQx_GenTag_Disambiguation_Attrib", "TQxGenTagDisambiguationAttrib"},
-        {"NamingMatching", "TQx_Immediate_Matched_Entity", "TQxImmediateMatchedAttrib"},
-        {"NamingMatching", "TQx_Matched_Entity", "TQxMatchedAttrib"},
-        {"NamingMatching", "TQx_Order_Count_Attrib", "TQxOrderCountAttrib"},
-        {"TQx_Brep_Name_tag", "TQx_base_face_tag", "TQxBaseTagAttrib"},
-        {"TQx_Brep_Name_tag", "TQx_Generated_Brep_tag", "TQxGenTagAttrib"},
-        {"TQx_Brep_Name_tag", "TQx_LoftedFlange_Brep_tag", "TQxLoftedFlangeOrderedGenTagAttrib"},
-        {"TQx_Brep_Name_tag", "TQx_Loft_Surface_Brep_tag", "TQxOrderedGenTagAttrib"},
-        {"TQx_Brep_Name_tag", "TQx_Sweep_Generated_Brep_tag", "TQxSweepGenTagAttrib"},
-    };
-    for (const TQxRegisteredTypeRow& row : built) {
-        auto range = found.equal_range(row.typeName);
-        bool match = false;
-        for (auto it = range.first; it != range.second; ++it) match = match || it->second == row.parent;
-        EXPECT_TRUE(match) << row.typeName;
-    }
-
-    // Within each parent, the registrations follow the table.
+TEST(Registration, WithinEachParentTheTableOrderIsKept) {
     auto position = [](const std::string& parent, const std::string& name) {
         int i = 0;
-        for (const TQxRegisteredTypeRow& row : c_registeredTypes) {
+        for (const TQxAttribTypeRow& row : c_attribTypes) {
             if (parent == row.parent && name == row.typeName) return i;
             ++i;
         }

@@ -1,0 +1,14 @@
+#pragma once
+
+// Every built attribute class: what a loop over the type table needs complete.
+
+#include "attributes/BaseTagAttrib.h"
+#include "attributes/DupAttrib.h"
+#include "attributes/FeatureTagAttrib.h"
+#include "attributes/GenTagAttrib.h"
+#include "attributes/MasterVornAttrib.h"
+#include "attributes/MatchedAttrib.h"
+#include "attributes/NameTagAttrib.h"
+#include "attributes/OrderedGenTagAttrib.h"
+#include "attributes/SweepGenTagAttrib.h"
+#include "attributes/TagAttrib.h"
