@@ -70,26 +70,19 @@ void TQxNameTagAttrib::MoveTableEntries(const std::vector<KRVTQxQuickLookupIndex
     EnterTable(entering);
 }
 
-void TQxNameTagAttrib::EnterTable(const std::vector<KRVTQxQuickLookupIndex>& keys) {
-    if (keys.empty()) return;
-    KRVTQxQuickLookupIndex own;
-    GetQuickLookupIndex(own);
-    for (const KRVTQxQuickLookupIndex& key : keys)
-        if (key == own)
-            TagUtil::AddToQuickLookUpTable(this);
-        else
-            TagUtil::AddToQuickLookUpTable(key, this);
-}
+void TQxNameTagAttrib::EnterTable(const std::vector<KRVTQxQuickLookupIndex>& keys) { TableCalls(keys, true); }
+void TQxNameTagAttrib::LeaveTable(const std::vector<KRVTQxQuickLookupIndex>& keys) { TableCalls(keys, false); }
 
-void TQxNameTagAttrib::LeaveTable(const std::vector<KRVTQxQuickLookupIndex>& keys) {
+void TQxNameTagAttrib::TableCalls(const std::vector<KRVTQxQuickLookupIndex>& keys, bool enter) {
     if (keys.empty()) return;
     KRVTQxQuickLookupIndex own;
     GetQuickLookupIndex(own);
-    for (const KRVTQxQuickLookupIndex& key : keys)
+    for (const KRVTQxQuickLookupIndex& key : keys) {
         if (key == own)
-            TagUtil::RemoveFromQuickLookUpTable(this);
+            enter ? TagUtil::AddToQuickLookUpTable(this) : TagUtil::RemoveFromQuickLookUpTable(this);
         else
-            TagUtil::RemoveFromQuickLookUpTable(key, this);
+            enter ? TagUtil::AddToQuickLookUpTable(key, this) : TagUtil::RemoveFromQuickLookUpTable(key, this);
+    }
 }
 
 ATTRIB* TQxNameTagAttrib::CopyNameToEntity(ENTITY* target) { return CopyNameByVariant(target, TQxNameCopyVariant::eNone); }

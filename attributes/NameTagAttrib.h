@@ -93,6 +93,7 @@ protected:
     // the service, every other key through the key form.
     void EnterTable(const std::vector<KRVTQxQuickLookupIndex>& keys);
     void LeaveTable(const std::vector<KRVTQxQuickLookupIndex>& keys);
+    void TableCalls(const std::vector<KRVTQxQuickLookupIndex>& keys, bool enter);
     // Leaves the keys of `from` that `to` lacks and enters those of `to` that `from` lacks.
     void MoveTableEntries(const std::vector<KRVTQxQuickLookupIndex>& from, const std::vector<KRVTQxQuickLookupIndex>& to);
 
