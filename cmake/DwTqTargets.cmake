@@ -1,9 +1,9 @@
-# Source discovery: every .cpp under the named folders belongs to the target, so a
-# new file needs no CMake edit.
-function(dwtq_sources out)
+# File discovery: every file of the extension (cpp, h) under the named folders belongs
+# to the target, so a new file needs no CMake edit.
+function(dwtq_files out ext)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.${ext})
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
@@ -70,7 +70,7 @@ function(dwtq_layers out)
   endif()
   set(below)
   foreach(layer IN LISTS ARGN)
-    dwtq_sources(srcs ${layer})
+    dwtq_files(srcs cpp ${layer})
     add_library(dwtq_${layer} OBJECT ${srcs})
     target_link_libraries(dwtq_${layer} PUBLIC ${below} dwtq_platform OpenSSL::Crypto)
     list(APPEND below dwtq_${layer})
