@@ -1,9 +1,9 @@
-# Source discovery: every .cpp under the named folders belongs to the target, so a
-# new file needs no CMake edit.
-function(dwtq_sources out)
+# File discovery: every file of the extension (cpp, h) under the named folders belongs
+# to the target, so a new file needs no CMake edit.
+function(dwtq_files out ext)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.${ext})
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
@@ -54,4 +54,31 @@ function(dwtq_fuzz_targets dir)
     target_link_libraries(${name} PRIVATE dwtq_testkit)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${dir})
   endforeach()
+endfunction()
+
+# The library's layers, bottom first: one object library each (dwtq_<folder>) of every
+# .cpp under the folder, seeing only dwtq_platform and the layers before it. Each layer
+# also gets a link check, a shared library of its objects and those of the layers below,
+# linked with no undefined symbols: a call up into a higher layer breaks the build,
+# which it would not inside the one shared DwTq. The object libraries go to `out`.
+function(dwtq_layers out)
+  # Clang links no sanitizer runtime into a shared library; the checks take its shared
+  # runtime, which defines what instrumented code calls (they are never loaded).
+  set(runtime)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (DWTQ_SANITIZE OR DWTQ_FUZZ))
+    set(runtime -shared-libsan)
+  endif()
+  set(below)
+  foreach(layer IN LISTS ARGN)
+    dwtq_files(srcs cpp ${layer})
+    add_library(dwtq_${layer} OBJECT ${srcs})
+    target_link_libraries(dwtq_${layer} PUBLIC ${below} dwtq_platform OpenSSL::Crypto)
+    list(APPEND below dwtq_${layer})
+
+    add_library(dwtq_${layer}_linkcheck SHARED)
+    target_link_libraries(dwtq_${layer}_linkcheck PRIVATE ${below})
+    target_link_options(dwtq_${layer}_linkcheck PRIVATE LINKER:--no-undefined ${runtime})
+    set_target_properties(dwtq_${layer}_linkcheck PROPERTIES LINKER_LANGUAGE CXX)
+  endforeach()
+  set(${out} ${below} PARENT_SCOPE)
 endfunction()

@@ -1,9 +1,8 @@
 #include "name/Library.h"
 
-#include "attributes/AttribRegistration.h"
-#include "name/GUID.h"
 #include "platform/system/DebugOutput.h"
 
+// The load-time call is in builders/LibraryLoad.cpp, above the attribute types it registers.
 bool TQxLibraryEntryPoint(TQxEntryReason reason) {
     switch (reason) {
     case TQxEntryReason::eProcessAttach:
@@ -18,20 +17,3 @@ bool TQxLibraryEntryPoint(TQxEntryReason reason) {
     }
     return true;
 }
-
-namespace {
-
-// Load and unload of the library. Everything it touches is either constant-initialised
-// or made on first use, so it works whichever static initialiser runs first. The nil
-// GUID is constant-initialised and needs nothing here.
-struct TQxLoadTime {
-    TQxLoadTime() {
-        TQxLibraryEntryPoint(TQxEntryReason::eProcessAttach);
-        // Reads "AlgorithmicGuids" now unless the GUID's own initialiser already has.
-        KRVTQxGUID::GetAlgorithmic();
-        TQxRegisterAttributeTypes();
-    }
-    ~TQxLoadTime() { TQxLibraryEntryPoint(TQxEntryReason::eProcessDetach); }
-} s_loadTime;
-
-} // namespace
