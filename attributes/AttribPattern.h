@@ -195,7 +195,7 @@ public:
     // fields' own assignment.
     void roll_assign(const ENTITY& from) override {
         Direct::roll_assign(from);
-        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Self&>(from).TQxAttribLevel::fields();
+        if (&from != this) InitFields() = FieldsOf(static_cast<const Self&>(from));
     }
 
     void enlist() override {
@@ -311,12 +311,15 @@ protected:
     // The fields of an object that is still being made (or restored, or exchanged by
     // undo): writing them records nothing and moves no quick-lookup entry.
     Fields& InitFields() { return *this; }
+    // This level's fields of an object of this class or one below it (whichever level
+    // the object's own class adds last).
+    static const Fields& FieldsOf(const TQxAttribLevel& object) { return object.fields(); }
 
     // This class's part of a model copy: the base's part, then the own fields. Copying
     // from itself leaves everything as it is.
     void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
         Direct::copy_common(list, from, pm, flags, reason);
-        if (from != &self()) InitFields() = from->TQxAttribLevel::fields();
+        if (from != &self()) InitFields() = FieldsOf(*from);
     }
 
     // Every level's fields from the master down, member by member.
@@ -324,7 +327,7 @@ protected:
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            InitFields() = from.TQxAttribLevel::fields();
+            InitFields() = FieldsOf(from);
     }
 
 private:
