@@ -1,6 +1,8 @@
-// Makes a name-based GUID and a feature identifier and prints them.
+// Makes a name-based GUID and a feature identifier and prints them, with a kind code
+// from the attribute headers.
 #include <cstdio>
 
+#include "attributes/NameTagAttrib.h"
 #include "name/FeatureId.h"
 #include "name/GUID.h"
 
@@ -19,6 +21,9 @@ int main() {
     for (const KRVTQxFeatureId& id : feature)
         std::printf(" (%u, %u)", static_cast<unsigned>(id.NodeId()), static_cast<unsigned>(id.ArrayElemId()));
     std::printf("\n");
+
+    // The attribute headers are installed whole, with the tables they include.
+    std::printf("base-face kind code %d\n", static_cast<int>(KRVTQ::eBaseTagAttrib));
 
     // A round trip through the text form shows the library's code, not just its headers, ran.
     KRVTQxGUID back(KRVTQxGUID::eCreateNil);
