@@ -49,46 +49,42 @@ TQxNameTagAttrib* DetachedCopy(const TQxNameTagAttrib* source) {
     return dynamic_cast<TQxNameTagAttrib*>(const_cast<TQxNameTagAttrib*>(source)->CopyNameToEntity(nullptr));
 }
 
-// A held tag in a history is the kernel's once it is lost; one in none is the holder's.
-void ReleaseHeld(TQxNameTagAttrib* held) {
-    if (held != nullptr && !TQxNameTagAttrib::HasHistory(held)) TQxNameTagAttrib::DeleteDetachedCopy(held);
-}
-
 } // namespace
 
-TQxAttribTag_NameTagAttribCopyHolder::~TQxAttribTag_NameTagAttribCopyHolder() { ReleaseHeld(fields().m_held); }
+TQxAttribTag_NameTagAttribCopyHolder::~TQxAttribTag_NameTagAttribCopyHolder() {
+    if (!fields().m_heldInHistory) TQxNameTagAttrib::DeleteDetachedCopy(fields().m_held);
+}
 
-void TQxAttribTag_NameTagAttribCopyHolder::HoldCopyOf(const TQxNameTagAttrib* source) {
-    TQxNameTagAttrib* copy = DetachedCopy(source);
+void TQxAttribTag_NameTagAttribCopyHolder::Hold(TQxNameTagAttrib* tag, const TQxNameTagAttrib* keep) {
     TQxNameTagAttrib* previous = fields().m_held;
-    InitFields().m_held = copy;
-    // A fresh holder carries the source's pointer here; only its own copy is released.
-    if (previous != source) ReleaseHeld(previous);
+    const bool previousInHistory = fields().m_heldInHistory;
+    InitFields().m_held = tag;
+    InitFields().m_heldInHistory = TQxNameTagAttrib::HasHistory(tag);
+    if (previous != keep && !previousInHistory) TQxNameTagAttrib::DeleteDetachedCopy(previous);
 }
 
 ENTITY* TQxAttribTag_NameTagAttribCopyHolder::make_copy() const {
     auto* copy = static_cast<TQxAttribTag_NameTagAttribCopyHolder*>(TQxAttribLevel::make_copy());
-    copy->HoldCopyOf(fields().m_held);
+    copy->Hold(DetachedCopy(fields().m_held), fields().m_held);
     return copy;
 }
 
 ENTITY* TQxAttribTag_NameTagAttribCopyHolder::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags,
                                                        SCAN_TYPE reason) const {
     auto* copy = static_cast<TQxAttribTag_NameTagAttribCopyHolder*>(TQxAttribLevel::copy_data(list, pm, flags, reason));
-    copy->HoldCopyOf(fields().m_held);
+    copy->Hold(DetachedCopy(fields().m_held), fields().m_held);
     return copy;
 }
 
 void TQxAttribTag_NameTagAttribCopyHolder::copy_pointers_under_this(ENTITY_LIST& list, pointer_map* pm, unsigned flags,
                                                                    SCAN_TYPE reason) {
     TQxAttribLevel::copy_pointers_under_this(list, pm, flags, reason);
-    TQxNameTagAttrib* own = fields().m_held;
-    InitFields().m_held = DetachedCopy(own);
-    ReleaseHeld(own);
+    Hold(DetachedCopy(fields().m_held));
 }
 
 void TQxAttribTag_NameTagAttribCopyHolder::lose() {
-    if (TQxNameTagAttrib* held = fields().m_held; held != nullptr && TQxNameTagAttrib::HasHistory(held)) held->lose();
+    if (TQxNameTagAttrib* held = fields().m_held; held != nullptr && fields().m_heldInHistory && !held->is_lost())
+        held->lose();
     TQxAttribLevel::lose();
 }
 

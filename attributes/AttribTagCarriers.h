@@ -333,9 +333,13 @@ public:
 // ---- the name-tag copy holder
 
 // Owns a detached copy of a name tag (null only after default construction, or when the
-// tag it was given cannot be copied detached).
+// tag it was given cannot be copied detached). A held tag recorded in a history when the
+// holder took it is the kernel's to free (the holder loses it with itself); any other is
+// the holder's to delete. Deciding once means the holder never reads a tag the kernel
+// may already have freed.
 struct TQxCopyHolderFields {
     TQxNameTagAttrib* m_held = nullptr;
+    bool m_heldInHistory = false;
     void save_fields() const {}
     void restore_fields(int /*version*/) {}
 };
@@ -349,7 +353,7 @@ public:
     // Takes ownership of `copy` (a detached name tag).
     TQxAttribTag_NameTagAttribCopyHolder(ENTITY* owner, const KRVTQxEmbeddedName& name, TQxNameTagAttrib* copy)
         : TQxAttribLevel(owner, name) {
-        InitFields().m_held = copy;
+        Hold(copy);
     }
     ~TQxAttribTag_NameTagAttribCopyHolder() override;
 
@@ -371,5 +375,7 @@ public:
     bool IsSameContent(ATTRIB_TAG* other) const;
 
 private:
-    void HoldCopyOf(const TQxNameTagAttrib* source);
+    // Takes `tag`; the tag held before is released unless it is `keep` (a fresh copy still
+    // carries its source's pointer).
+    void Hold(TQxNameTagAttrib* tag, const TQxNameTagAttrib* keep = nullptr);
 };
