@@ -83,15 +83,10 @@ TEST_F(Carriers, EveryCarrierAnswersItsIdentityRowsAndIsNeverSaved) {
 
     // A carrier in a saved model is left out of the stream.
     new TQxAttribTagSliceProgenitor(faces[1], KRVTQxSliceProgenitorId(7), edges[0], edges[1]);
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-    FACE* restored = static_cast<BODY*>(back[0])->lump()->shell()->face();
-    for (FACE* f = restored; f != nullptr; f = f->next()) EXPECT_EQ(f->attrib(), nullptr);
-    back[0]->lose();
+    BODY* restored = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
+    for (FACE* f = restored->lump()->shell()->face(); f != nullptr; f = f->next()) EXPECT_EQ(f->attrib(), nullptr);
+    restored->lose();
 }
 
 TEST_F(Carriers, PayloadsSurviveEveryCopy) {

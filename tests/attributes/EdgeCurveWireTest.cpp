@@ -33,16 +33,6 @@ protected:
         TQxEdgeCurveAttrib::scan_instances([](TQxEdgeCurveAttrib*, void* count) { return ++*static_cast<int*>(count), 1; }, &n);
         return n;
     }
-    // Saves the body and restores it; the caller loses the restored body.
-    BODY* SavedAndRestored() {
-        ENTITY_LIST list;
-        list.add(body);
-        std::vector<unsigned char> bytes;
-        EXPECT_TRUE(api_save_entity_list(list, bytes).ok());
-        ENTITY_LIST back;
-        EXPECT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-        return static_cast<BODY*>(back[0]);
-    }
     static EDGE* FirstEdge(BODY* b) { return b->lump()->shell()->face()->loop()->start()->edge(); }
 };
 
@@ -88,7 +78,8 @@ TEST_F(EdgeCurves, FollowsSplitsAndMergesButNoCopies) {
 
 TEST_F(EdgeCurves, SavedWithTheModelInEitherNameForm) {
     new TQxEdgeCurveAttrib(edges[0], e1, f1);
-    BODY* restored = SavedAndRestored();
+    BODY* restored = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
     TQxEdgeCurveAttrib* back = nullptr;
     for (ENTITY* e : TQxListed<EDGE>(restored, api_get_edges))
         if (TQxEdgeCurveAttrib* a = TQxEdgeCurveAttrib::FindOn(e)) back = a;
@@ -138,7 +129,8 @@ TEST_F(EdgeCurves, TrackedInstancesStripAndLose) {
 
     // A restored body's attributes join the list once, when the kernel enlists them.
     new TQxEdgeCurveAttrib(edges[0], e1, f1);
-    BODY* restored = SavedAndRestored();
+    BODY* restored = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Tracked(), 2);
     restored->lose();
     EXPECT_EQ(Tracked(), 1);
@@ -172,7 +164,8 @@ TEST_F(EdgeCurves, WireTagsFollowSplitsAndCopiesAndSaveOnlyTheTag) {
     EXPECT_EQ(SavedInts(TQxWireTagFields{0xFFFFFFFFu}), std::vector<int>{-1});
     EXPECT_TRUE(SavedInts(TQxWireProgenitorFields{edges[0]}).empty());
 
-    BODY* restored = SavedAndRestored();
+    BODY* restored = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
     int tags = 0, progenitors = 0;
     for (ENTITY* e : TQxListed<EDGE>(restored, api_get_edges)) {
         for (auto* t = TQxWireTagAttribute::FindOn(e); t != nullptr; t = TQxWireTagAttribute::FindNextOn(t)) {

@@ -255,14 +255,10 @@ TEST_F(Threads, SavedAndRestoredWithTheModel) {
     TQxThreadAttrib* a = Make(faces[0], Id({5, 6}), 2);
     a->GetThreadInfo()->SetRawCustomThreadDesignation(L"\u00e9t\u20ac");  // beyond ASCII, inside the code page
     new TQxThreadAttrib(faces[1], nullptr, nullptr, Id(1));              // without thread: not saved
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
+    BODY* restored = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
     int found = 0;
-    for (FACE* f = static_cast<BODY*>(back[0])->lump()->shell()->face(); f != nullptr; f = f->next())
+    for (FACE* f = restored->lump()->shell()->face(); f != nullptr; f = f->next())
         for (TQxThreadAttrib* r = TQxThreadAttrib::FindOn(f); r != nullptr; r = TQxThreadAttrib::FindNextOn(r)) {
             ++found;
             EXPECT_TRUE(r->IsEqualThread(*a));
@@ -270,7 +266,7 @@ TEST_F(Threads, SavedAndRestoredWithTheModel) {
             EXPECT_EQ(r->GetThreadDisplayInfo()->GetAdditionalRootPoint(), PdGePoint3d(7, 8, 9));
         }
     EXPECT_EQ(found, 1);
-    back[0]->lose();
+    restored->lose();
 }
 
 TEST_F(Threads, SplitAndMergeAddNoSecondEqualAttribute) {
