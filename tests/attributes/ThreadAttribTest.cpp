@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "attributes/AttribRegistration.h"
+#include "attributes/AttribVisitor.h"
+#include "attributes/EdgeCurveAttrib.h"
 #include "attributes/ThreadAttrib.h"
 #include "name/Scopes.h"
 #include "platform/geometry/PdGeMatrix3d.h"
@@ -360,4 +362,20 @@ TEST_F(Threads, PrependOnlyFromDataVersionTwo) {
     EXPECT_TRUE(a->UnPrependFeatureTag(tag));  // a longer tag removes all that match
     EXPECT_TRUE(a->GetFeatureIdentifier().empty());
     EXPECT_FALSE(a->UnPrependFeatureTag(tag));
+}
+
+TEST_F(Threads, ThreadAndEdgeCurveAttributesVisitTheirOwnSlots) {
+    struct Visitor : KRVTQxAttribVisitor {
+        using KRVTQxAttribVisitor::Visit;
+        void Visit(TQxThreadAttrib* a) override { thread = a; }
+        void Visit(TQxEdgeCurveAttrib* a) override { edgeCurve = a; }
+        TQxThreadAttrib* thread = nullptr;
+        TQxEdgeCurveAttrib* edgeCurve = nullptr;
+    } visitor;
+    TQxThreadAttrib* a = Make(faces[0]);
+    auto* e = new TQxEdgeCurveAttrib(edges[0], KRVTQxEmbeddedName(1), KRVTQxEmbeddedName(2));
+    a->Accept(&visitor);
+    e->Accept(&visitor);
+    EXPECT_EQ(visitor.thread, a);
+    EXPECT_EQ(visitor.edgeCurve, e);
 }
