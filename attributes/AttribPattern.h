@@ -323,8 +323,10 @@ protected:
     template <class From>
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
+        // Through a reference to this level: inside a member template, the qualified name
+        // would be looked up in From as well, where clang finds another level's.
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            InitFields() = from.TQxAttribLevel::fields();
+            InitFields() = static_cast<const TQxAttribLevel&>(from).fields();
     }
 
 private:
