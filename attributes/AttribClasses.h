@@ -12,3 +12,10 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
+
+// Operation-time carriers, never-saved name carriers, wire tags, thread and edge-curve attributes.
+#include "attributes/AttribTagCarriers.h"
+#include "attributes/EdgeCurveAttrib.h"
+#include "attributes/MasterNameCarriers.h"
+#include "attributes/ThreadAttrib.h"
+#include "attributes/WireTagAttrib.h"

@@ -15,22 +15,32 @@ ATTRIB* TQxTagAttrib::CopyNameToEntity(ENTITY*) { return nullptr; }
 
 void TQxTagAttrib::Accept(KRVTQxAttribVisitor* visitor) { visitor->Visit(this); }
 
-// Both store through SetFeatureIdentifier, which records the attribute first, so that a
-// class's own identifier rules apply.
-void TQxTagAttrib::PrependFeatureTag(const KRVTQxFeatureTag& tag) {
+KRVTQxFeatureIdentifier TQxPrependedIdentifier(const KRVTQxFeatureTag& tag, const KRVTQxFeatureIdentifier& id) {
     KRVTQxFeatureIdentifier joined(tag);
-    for (const KRVTQxFeatureId& f : GetFeatureIdentifier()) joined.push_back(f);
-    SetFeatureIdentifier(joined);
+    for (const KRVTQxFeatureId& f : id) joined.push_back(f);
+    return joined;
 }
 
-bool TQxTagAttrib::UnPrependFeatureTag(const KRVTQxFeatureTag& tag) {
-    const KRVTQxFeatureIdentifier& id = GetFeatureIdentifier();
+KRVTQxFeatureIdentifier TQxUnPrependedIdentifier(const KRVTQxFeatureTag& tag, const KRVTQxFeatureIdentifier& id,
+                                                 bool& removed) {
     std::size_t matched = 0;
     while (matched < id.size() && matched < tag.size() && id[matched] == tag[matched]) ++matched;
     KRVTQxFeatureIdentifier rest;
     for (std::size_t i = matched; i < id.size(); ++i) rest.push_back(id[i]);
-    SetFeatureIdentifier(rest);
-    return matched > 0;
+    removed = matched > 0;
+    return rest;
+}
+
+// Both store through SetFeatureIdentifier, which records the attribute first, so that a
+// class's own identifier rules apply.
+void TQxTagAttrib::PrependFeatureTag(const KRVTQxFeatureTag& tag) {
+    SetFeatureIdentifier(TQxPrependedIdentifier(tag, GetFeatureIdentifier()));
+}
+
+bool TQxTagAttrib::UnPrependFeatureTag(const KRVTQxFeatureTag& tag) {
+    bool removed = false;
+    SetFeatureIdentifier(TQxUnPrependedIdentifier(tag, GetFeatureIdentifier(), removed));
+    return removed;
 }
 
 void TQxTagAttrib::roll_exchange_external_data(ENTITY* other) {

@@ -5,6 +5,13 @@
 
 class KRVTQxAttribVisitor;
 
+// The identifier with the tag's elements in front.
+KRVTQxFeatureIdentifier TQxPrependedIdentifier(const KRVTQxFeatureTag& tag, const KRVTQxFeatureIdentifier& id);
+// The identifier without its leading elements that match the tag's, in order; `removed`
+// answers whether any did.
+KRVTQxFeatureIdentifier TQxUnPrependedIdentifier(const KRVTQxFeatureTag& tag, const KRVTQxFeatureIdentifier& id,
+                                                 bool& removed);
+
 // The feature identifier every tag carries, stored as its element count and pairs.
 struct TQxTagFields {
     KRVTQxFeatureIdentifier m_featureId;

@@ -225,3 +225,5 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
         return outcome(KRV_ERR_RESTORE_BAD_RECORD, e.what());
     }
 }
+
+bool get_restoring_history() { return EntityInternals::restoring(); }

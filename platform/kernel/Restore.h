@@ -82,3 +82,6 @@ outcome api_save_entity_list(const ENTITY_LIST& list, std::vector<unsigned char>
 // left behind: every entity made is freed and the outcome carries the error.
 outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENTITY_LIST& list,
                                 HISTORY_STREAM* stream = nullptr);
+
+// True while a restore runs (entities constructed now are being restored).
+bool get_restoring_history();

@@ -13,4 +13,8 @@ namespace dwtq_sys {
 // becomes '?'.
 std::string WideCharToMultiByte(std::wstring_view text);
 
+// Widens bytes by code page 1252, the inverse of WideCharToMultiByte for every
+// character of the code page.
+std::wstring MultiByteToWideChar(std::string_view bytes);
+
 } // namespace dwtq_sys

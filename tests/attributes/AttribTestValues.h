@@ -20,6 +20,8 @@
 #include "platform/kernel/History.h"
 #include "platform/kernel/Operations.h"
 #include "platform/kernel/Queries.h"
+#include "platform/kernel/Restore.h"
+#include "platform/kernel/Topology.h"
 #include "testkit/ModelNames.h"
 #include "testkit/RecordingHost.h"
 #include "testkit/TestNameTags.h"
@@ -98,5 +100,17 @@ protected:
     HISTORY_STREAM* stream = nullptr;
     std::vector<ENTITY*> bodies;
 };
+
+// The body saved and restored as a model of its own: the restored body (the caller loses
+// it), or null when either step failed.
+inline BODY* SavedAndRestored(BODY* body) {
+    ENTITY_LIST list;
+    list.add(body);
+    std::vector<unsigned char> bytes;
+    if (!api_save_entity_list(list, bytes).ok()) return nullptr;
+    ENTITY_LIST back;
+    if (!api_restore_entity_list(bytes.data(), bytes.size(), back).ok()) return nullptr;
+    return static_cast<BODY*>(back[0]);
+}
 
 } // namespace attrib_test

@@ -78,24 +78,29 @@ TEST(Registration, RegistryAndTableAgree) {
 }
 
 TEST(Registration, TypeNumbersAreDistinctAndPositive) {
+    // Walks the registrations themselves: a type name registered twice (by two classes)
+    // has a number per registration.
     std::set<int> numbers;
     std::size_t count = 0;
-    for (const auto& [name, parent] : LibraryRegistrations()) {
-        (void)parent;
-        const restore_def* def = restore_def::find(name.c_str());
-        ASSERT_NE(def, nullptr);
-        EXPECT_GT(def->type_number(), 0);
-        numbers.insert(def->type_number());
-        ++count;
-    }
+    auto walk = [&](auto& self, const restore_def* parent) -> void {
+        for (const restore_def* c = parent->first_child(); c != nullptr; c = c->next_sibling()) {
+            EXPECT_GT(c->type_number(), 0) << c->name();
+            numbers.insert(c->type_number());
+            ++count;
+            self(self, c);
+        }
+    };
+    for (const char* root : {"NamingMatching", "ATTRIB_TAG"}) walk(walk, restore_def::find(root));
+    EXPECT_EQ(count + 1, LibraryRegistrations().size()); // the walk reaches every registration
     EXPECT_EQ(numbers.size(), count);
 }
 
 TEST(Registration, WithinEachParentTheTableOrderIsKept) {
-    auto position = [](const std::string& parent, const std::string& name) {
+    // The n-th registration of a type name under a parent stands for the n-th such row.
+    auto position = [](const std::string& parent, const std::string& name, int nth) {
         int i = 0;
         for (const TQxAttribTypeRow& row : c_attribTypes) {
-            if (parent == row.parent && name == row.typeName) return i;
+            if (parent == row.parent && name == row.typeName && nth-- == 0) return i;
             ++i;
         }
         return -1;
@@ -104,8 +109,9 @@ TEST(Registration, WithinEachParentTheTableOrderIsKept) {
         const restore_def* parent = restore_def::find(parentName);
         ASSERT_NE(parent, nullptr) << parentName;
         std::vector<int> order;
+        std::map<std::string, int> seen;
         for (const restore_def* c = parent->first_child(); c != nullptr; c = c->next_sibling()) {
-            const int p = position(parentName, c->name());
+            const int p = position(parentName, c->name(), seen[c->name()]++);
             if (p >= 0) order.push_back(p);
         }
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << parentName;

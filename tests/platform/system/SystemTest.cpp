@@ -91,6 +91,17 @@ TEST(CodePage, NarrowsByCodePage1252) {
     }
 }
 
+// Every byte widens to the character that narrows back to it.
+TEST(CodePage, WideningInvertsNarrowingOverEveryByte) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::wstring wide = dwtq_sys::MultiByteToWideChar(all);
+    ASSERT_EQ(wide.size(), all.size());
+    EXPECT_EQ(wide[0x80], static_cast<wchar_t>(0x20AC));
+    EXPECT_EQ(wide[0xE9], static_cast<wchar_t>(0xE9));
+    EXPECT_EQ(dwtq_sys::WideCharToMultiByte(wide), all);
+}
+
 // The ASCII fast path works on blocks; characters that need the table, and a
 // pair split by a block boundary, must come out the same anywhere.
 TEST(CodePage, LongTextNarrowsTheSameAtEveryPosition) {

@@ -1,4 +1,4 @@
-#include "access/ThreadInfo.h"
+#include "attributes/ThreadInfo.h"
 
 #include <gtest/gtest.h>
 

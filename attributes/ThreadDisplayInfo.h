@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "access/ThreadGeometry.h"
+#include "attributes/ThreadGeometry.h"
 
 class KRVTQxThreadDisplayInfo {
 public:

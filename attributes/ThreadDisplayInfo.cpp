@@ -1,4 +1,4 @@
-#include "access/ThreadDisplayInfo.h"
+#include "attributes/ThreadDisplayInfo.h"
 
 KRVTQxThreadDisplayInfo::KRVTQxThreadDisplayInfo(double axialPitch, double radialDepth, const EThreadStyle& style,
                                                  const PdGePoint3d& startRootPoint, const PdGePoint3d& endRootPoint,

@@ -1,4 +1,4 @@
-#include "access/ThreadDisplayInfo.h"
+#include "attributes/ThreadDisplayInfo.h"
 
 #include <gtest/gtest.h>
 
