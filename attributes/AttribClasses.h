@@ -12,3 +12,10 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
+
+// Boolean, hole, emboss, body-split, imported-face, foreign and composite-feature names.
+#include "attributes/BodySplitTagAttrib.h"
+#include "attributes/BoolHoleTagAttrib.h"
+#include "attributes/CompositeTagAttrib.h"
+#include "attributes/EmbossTagAttrib.h"
+#include "attributes/ImportForeignTagAttrib.h"
