@@ -27,7 +27,8 @@ struct FeatureNameCase {
     std::int32_t datum;                  // of the tag `make` builds
     std::vector<std::uint32_t> digest;   // class code and payload words around the identifier
     bool sameKindCopy;                   // else face-only
-    bool nestedNamesCount;               // in equality and digests
+    bool nestedNamesEqual;               // take part in equality
+    bool nestedNamesDigested;
     bool splitTakesNestedNames;
     // Checks the record CreateProgenitorData gives (and frees it as its own class).
     std::function<void(TQxNameTagAttrib* tag)> checkRecord;
@@ -73,10 +74,10 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
 
     // A nested name on the original.
     new TestSameKindTag(tag, Id(2), 7);
-    EXPECT_EQ(copy->IsEqual(tag), !c.nestedNamesCount);
+    EXPECT_EQ(copy->IsEqual(tag), !c.nestedNamesEqual);
     digest.clear();
     tag->AppendDigestValues(digest, 0xFFFFFFFFu);
-    if (c.nestedNamesCount) expected.insert(expected.end(), {99, 2, 7});
+    if (c.nestedNamesDigested) expected.insert(expected.end(), {99, 2, 7});
     EXPECT_EQ(digest, expected);
 
     // A split piece, and a copy notification, carry the name.
