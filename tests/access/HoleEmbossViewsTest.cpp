@@ -45,8 +45,7 @@ TEST_F(HoleEmbossViews, ViewsKeepOnlyNamesOfTheirClass) {
         const std::string what = c.name == nullptr ? "null" : c.name->type_name();
         EXPECT_EQ(!KRVTQxHoleTagAttrib_xs(c.name).IsNULL(), c.hole) << what;
         EXPECT_EQ(!KRVTQxBaseTagAttrib_xs(c.name).IsNULL(), c.base) << what;
-        // The composite view tests the identity of whatever it is given.
-        EXPECT_EQ(!KRVTQxCompositeFeatureTagAttrib_xs(static_cast<TQxCompositeFeatureTagAttrib*>(c.name)).IsNULL(),
+        EXPECT_EQ(!KRVTQxCompositeFeatureTagAttrib_xs(KRVTQxCompositeFeatureTagAttrib_xs::ConvertToCompositeFeatureTagAttrib(c.name)).IsNULL(),
                   c.composite)
             << what;
         EXPECT_EQ(KRVTQxCompositeFeatureTagAttrib_xs::ConvertToCompositeFeatureTagAttrib(c.name) != nullptr, c.composite)
