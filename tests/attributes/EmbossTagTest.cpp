@@ -181,14 +181,10 @@ TEST_F(EmbossTag, EmbossImprintMarkIsNeverSavedAndFollowsSplits) {
     EXPECT_EQ(TQxEmbossImprintTagAttrib::FindOn(faces[1]), nullptr);
     EXPECT_TRUE(host->Table().empty());
 
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-    const TQxEmbossImprintTagAttrib* restored = TQxEmbossImprintTagAttrib::FindOn(TQxListed<FACE>(back[0], api_get_faces)[0]);
-    ASSERT_NE(restored, nullptr);
-    EXPECT_TRUE(restored->GetGenTag() == KRVTQxGenTag() && restored->GetWord() == 0u && restored->GetValue() == 0.0);
-    back[0]->lose();
+    ENTITY* back = SavedAndRestoredModel(body);
+    ASSERT_NE(back, nullptr);
+    const TQxEmbossImprintTagAttrib* restored = TQxEmbossImprintTagAttrib::FindOn(TQxListed<FACE>(back, api_get_faces)[0]);
+    EXPECT_TRUE(restored != nullptr && restored->GetGenTag() == KRVTQxGenTag() && restored->GetWord() == 0u &&
+                restored->GetValue() == 0.0);
+    back->lose();
 }

@@ -15,6 +15,7 @@
 #include "attributes/AttribRegistration.h"
 #include "name/ProgenitorData.h"
 #include "tests/attributes/AttribTestValues.h"
+#include "tests/attributes/StreamFixture.h"
 
 namespace attrib_test {
 
@@ -99,18 +100,11 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
 
     // Saved and restored, a name without nested names compares equal.
     TQxNameTagAttrib* plain = c.make(faces[5], id);
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    const outcome restored = api_restore_entity_list(bytes.data(), bytes.size(), back);
-    ASSERT_TRUE(restored.ok()) << restored.info();
-    auto* again = static_cast<TQxNameTagAttrib*>(
-        find_leaf_attrib(TQxListed<FACE>(back[0], api_get_faces)[5], plain->identity(0)));
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->IsEqual(plain));
-    back[0]->lose();
+    ENTITY* back = SavedAndRestoredModel(body);
+    ASSERT_NE(back, nullptr);
+    auto* again = static_cast<TQxNameTagAttrib*>(find_leaf_attrib(TQxListed<FACE>(back, api_get_faces)[5], plain->identity(0)));
+    EXPECT_TRUE(again != nullptr && again->IsEqual(plain));
+    back->lose();
 
     EXPECT_EQ(TQxTableMismatch(host, {body}), "");
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
 template <class Fields>
@@ -59,4 +61,18 @@ Fields SavedAndRestored(const Fields& fields, int version) {
     back.restore_fields(version);
     EXPECT_TRUE(in.at_end());
     return back;
+}
+
+// The model of `root` saved and restored into the default history: the restored root, or
+// null (with a test failure) when either step failed. The caller loses it.
+inline ENTITY* SavedAndRestoredModel(ENTITY* root) {
+    ENTITY_LIST list;
+    list.add(root);
+    std::vector<unsigned char> bytes;
+    const outcome saved = api_save_entity_list(list, bytes);
+    EXPECT_TRUE(saved.ok()) << saved.info();
+    ENTITY_LIST back;
+    const outcome restored = saved.ok() ? api_restore_entity_list(bytes.data(), bytes.size(), back) : saved;
+    EXPECT_TRUE(restored.ok()) << restored.info();
+    return restored.ok() ? back[0] : nullptr;
 }
