@@ -17,13 +17,7 @@ namespace {
 
 using attrib_test::Id;
 
-class BodySplitCompositeTag : public attrib_test::NamedBlock {
-protected:
-    void SetUp() override {
-        NamedBlock::SetUp();
-        TQxRegisterAttributeTypes();
-    }
-};
+class BodySplitCompositeTag : public attrib_test::RegisteredBlock {};
 
 } // namespace
 

@@ -24,13 +24,7 @@ KRVTQxHoleTag Hole(std::uint32_t number, std::uint16_t code) {
     return tag;
 }
 
-class BoolHoleTag : public attrib_test::NamedBlock {
-protected:
-    void SetUp() override {
-        NamedBlock::SetUp();
-        TQxRegisterAttributeTypes();
-    }
-};
+class BoolHoleTag : public attrib_test::RegisteredBlock {};
 
 } // namespace
 

@@ -25,7 +25,7 @@ const std::vector<Position> c_positions{Position(0.5, 1, 2), Position(0.7, 3, 4)
 
 KRVTQxEmbossBottomFaceProgId Bottom(std::uint32_t name) { return KRVTQxEmbossBottomFaceProgId(4, KRVTQxEmbeddedName(name)); }
 
-class EmbossTag : public attrib_test::NamedBlock {};
+class EmbossTag : public attrib_test::RegisteredBlock {};
 class EmbossTagInHistory : public attrib_test::BlockInHistory {};
 
 } // namespace
@@ -119,7 +119,6 @@ TEST_F(EmbossTag, StoredLayoutsByVersion) {
 }
 
 TEST_F(EmbossTag, EmbossRimPositionsCompareWithinTheToleranceAndDigestByPlace) {
-    TQxRegisterAttributeTypes();
     struct Case {
         double shift;
         bool equal;
@@ -163,7 +162,6 @@ TEST_F(EmbossTagInHistory, EmbossRimUndoKeepsThePositions) {
 }
 
 TEST_F(EmbossTag, EmbossImprintMarkIsNeverSavedAndFollowsSplits) {
-    TQxRegisterAttributeTypes();
     auto* mark = new TQxEmbossImprintTagAttrib(faces[0], Tag(2, 1, 4), 7, 2.5);
     std::unique_ptr<ENTITY> backup(mark->make_copy());
     auto* copy = static_cast<TQxEmbossImprintTagAttrib*>(backup.get());

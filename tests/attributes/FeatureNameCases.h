@@ -19,6 +19,15 @@
 
 namespace attrib_test {
 
+// The named block with the library's attribute types registered.
+class RegisteredBlock : public NamedBlock {
+protected:
+    void SetUp() override {
+        NamedBlock::SetUp();
+        TQxRegisterAttributeTypes();
+    }
+};
+
 struct FeatureNameCase {
     const char* typeName;
     KRVTQ::ENameTagAttribType kind;

@@ -31,13 +31,7 @@ KRVTQxForeignTag Key(const char* bytes, std::uint32_t length) {
     return KRVTQxForeignTag(length, reinterpret_cast<const unsigned char*>(bytes));
 }
 
-class ImportForeignTag : public attrib_test::NamedBlock {
-protected:
-    void SetUp() override {
-        NamedBlock::SetUp();
-        TQxRegisterAttributeTypes();
-    }
-};
+class ImportForeignTag : public attrib_test::RegisteredBlock {};
 
 } // namespace
 
