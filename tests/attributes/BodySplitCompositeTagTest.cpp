@@ -27,7 +27,7 @@ TEST(BodySplitCompositeTagNames, SharedNameTagBehaviour) {
         {"TQx_body_split_tag", KRVTQ::eBodySplitTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxBodySplitTagAttrib(o, id, 4); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxBodySplitTagAttrib(o, id, 5); },
-         -1, {0}, false, false, true, true,
+         -1, {0}, false, false, true, true, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxBodySplitProgenitorData> r(
                  static_cast<KRVTQxBodySplitProgenitorData*>(tag->CreateProgenitorData()));
@@ -41,7 +41,7 @@ TEST(BodySplitCompositeTagNames, SharedNameTagBehaviour) {
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) {
              return new TQxCompositeFeatureTagAttrib(o, id, KRVTQxEmbeddedName(13));
          },
-         12, {4, 12}, false, false, false, true,
+         12, {4, 12}, false, false, false, true, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxCompositeProgenitorData> r(
                  static_cast<KRVTQxCompositeProgenitorData*>(tag->CreateProgenitorData()));

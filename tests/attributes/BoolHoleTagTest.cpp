@@ -37,7 +37,7 @@ TEST(BoolHoleTagNames, SharedNameTagBehaviour) {
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) {
              return new TQxExtBoolTagAttrib(o, id, Tag(2, 1, 4), BlankId(BlankId::eFace, KRVTQxEmbeddedName(12), 8));
          },
-         12, {13, 2, 1, 4, 3, 12, 7}, true, false, false, false,
+         12, {13, 2, 1, 4, 3, 12, 7}, true, false, false, false, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxExtBoolProgenitorData> r(
                  static_cast<KRVTQxExtBoolProgenitorData*>(tag->CreateProgenitorData()));
@@ -48,7 +48,7 @@ TEST(BoolHoleTagNames, SharedNameTagBehaviour) {
         {"TQx_Hole_Brep_tag", KRVTQ::eHoleTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxHoleTagAttrib(o, id, Hole(3, 9)); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxHoleTagAttrib(o, id, Hole(3, 8)); },
-         3, {24, 3, 9}, true, true, true, true,
+         3, {24, 3, 9}, true, true, true, true, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxHoleProgenitorData> r(static_cast<KRVTQxHoleProgenitorData*>(tag->CreateProgenitorData()));
              EXPECT_EQ(r->GetFeatureId(), tag->GetFeatureIdentifier());

@@ -35,7 +35,7 @@ TEST(EmbossTagNames, SharedNameTagBehaviour) {
         {"TQx_EmbossBottomFaceTag", KRVTQ::eEmbossBottomFaceTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxEmbossBottomFaceTagAttrib(o, id, Bottom(12)); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxEmbossBottomFaceTagAttrib(o, id, Bottom(13)); },
-         4, {11, 4, 12}, true, true, true, true,
+         4, {11, 4, 12}, true, true, true, true, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxEmbossBottomFaceProgenitorData> r(
                  static_cast<KRVTQxEmbossBottomFaceProgenitorData*>(tag->CreateProgenitorData()));
@@ -46,7 +46,7 @@ TEST(EmbossTagNames, SharedNameTagBehaviour) {
         {"TQx_EmbossRimFaceTag", KRVTQ::eEmbossRimFaceTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxEmbossRimFaceTagAttrib(o, id, Rim(true, c_positions)); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxEmbossRimFaceTagAttrib(o, id, Rim(false, c_positions)); },
-         2, {10, 2, 1, 4, 1, 8, 1, 2, 3, 4}, true, true, true, true,
+         2, {10, 2, 1, 4, 1, 8, 1, 2, 3, 4}, true, true, true, true, true,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxEmbossRimFaceProgenitorData> r(
                  static_cast<KRVTQxEmbossRimFaceProgenitorData*>(tag->CreateProgenitorData()));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "attributes/NameTagAttrib.h"
+#include "attributes/AttribClasses.h"
 #include "attributes/AttribRegistration.h"
 #include "name/ProgenitorData.h"
 #include "tests/attributes/AttribTestValues.h"
@@ -28,6 +29,20 @@ protected:
     }
 };
 
+// Counts the visits a name's Accept makes: the name tags' and those of the classes that
+// have a Visit of their own.
+class CountingVisitor : public KRVTQxAttribVisitor {
+public:
+    int names = 0, own = 0;
+    void Visit(TQxNameTagAttrib*) override { ++names; }
+    void Visit(TQxExtBoolTagAttrib*) override { ++own; }
+    void Visit(TQxHoleTagAttrib*) override { ++own; }
+    void Visit(TQxEmbossBottomFaceTagAttrib*) override { ++own; }
+    void Visit(TQxEmbossRimFaceTagAttrib*) override { ++own; }
+    void Visit(TQxBodySplitTagAttrib*) override { ++own; }
+    void Visit(TQxCompositeFeatureTagAttrib*) override { ++own; }
+};
+
 struct FeatureNameCase {
     const char* typeName;
     KRVTQ::ENameTagAttribType kind;
@@ -40,6 +55,7 @@ struct FeatureNameCase {
     bool nestedNamesEqual;               // take part in equality
     bool nestedNamesDigested;
     bool splitTakesNestedNames;
+    bool ownVisit;                       // the visitor has a Visit for the class
     // Checks the record CreateProgenitorData gives (and frees it as its own class).
     std::function<void(TQxNameTagAttrib* tag)> checkRecord;
 };
@@ -56,6 +72,10 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
     EXPECT_EQ(tag->identity(0), tag->identity(5));
     EXPECT_EQ(tag->identity(6), -1);
     EXPECT_EQ(tag->identity(-1), TQxNameTagAttrib::s_typeNumber);
+    CountingVisitor visitor;
+    tag->Accept(&visitor);
+    EXPECT_EQ(visitor.own, c.ownVisit ? 1 : 0);
+    EXPECT_EQ(visitor.names, c.ownVisit ? 1 : 2);
     KRVTQxQuickLookupIndex key;
     tag->GetQuickLookupIndex(key);
     EXPECT_TRUE(key == KRVTQxQuickLookupIndex(id, c.datum));

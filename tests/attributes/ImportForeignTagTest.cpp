@@ -41,7 +41,7 @@ TEST(ImportForeignTagNames, SharedNameTagBehaviour) {
         {"TQx_import_ovrin_tag", KRVTQ::eImportOvrinTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxImportOvrinTagAttrib(o, id, Import(Guid(1, 2, 3, 4), 1)); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxImportOvrinTagAttrib(o, id, Import(Guid(1, 2, 3, 4), 0)); },
-         1, {25, 1, 2, 3, 4, 2, 3, 1}, false, true, true, true,
+         1, {25, 1, 2, 3, 4, 2, 3, 1}, false, true, true, true, false,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxImportOvrinProgenitorData> r(
                  static_cast<KRVTQxImportOvrinProgenitorData*>(tag->CreateProgenitorData()));
@@ -51,7 +51,7 @@ TEST(ImportForeignTagNames, SharedNameTagBehaviour) {
         {"TQx_Foreign_Brep_tag", KRVTQ::eForeignTagAttrib,
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxForeignTagAttrib(o, id, Key("abc", 3)); },
          [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxForeignTagAttrib(o, id, Key("abd", 3)); },
-         static_cast<std::int32_t>(hash), {18, hash}, true, true, true, true,
+         static_cast<std::int32_t>(hash), {18, hash}, true, true, true, true, false,
          [](TQxNameTagAttrib* tag) {
              std::unique_ptr<KRVTQxForeignProgenitorData> r(static_cast<KRVTQxForeignProgenitorData*>(tag->CreateProgenitorData()));
              EXPECT_EQ(r->GetFeatureId(), tag->GetFeatureIdentifier());
