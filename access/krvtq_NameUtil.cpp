@@ -3,6 +3,8 @@
 #include <map>
 
 #include "access/AttribViews.h"
+#include "attributes/BodySplitTagAttrib.h"
+#include "attributes/ImportForeignTagAttrib.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/Debug.h"
@@ -243,3 +245,18 @@ void KRVTQxNameUtil::krv_debug_int(const char* name, int value, FILE* fp) { debu
 void KRVTQxNameUtil::krv_debug_int64(const char* name, std::int64_t value, FILE* fp) { debug_int64(name, value, fp); }
 void KRVTQxNameUtil::krv_debug_real(const char* name, double value, FILE* fp) { debug_real(name, value, fp); }
 void KRVTQxNameUtil::krv_debug_newline(FILE* fp) { debug_newline(fp); }
+
+// ---- body-split and imported-face names
+
+bool KRVTQxNameUtil::AddBodySplitTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, std::uint32_t number,
+                                           TQxNameTagAttrib* name) {
+    if (face == nullptr) return false;
+    return TQxView::Change([&] {
+        const TQxBodySplitTagAttrib* newest = TQxBodySplitTagAttrib::FindOn(name);
+        if (newest != nullptr && newest->GetFeatureIdentifier() == id) return;
+        auto* tag = new TQxBodySplitTagAttrib(face, id, number);
+        if (name != nullptr) TagUtil::AttributeCombinerProcessAttributes(name, tag);
+    });
+}
+
+TQxImportOvrinTagAttrib* KRVTQxNameUtil::GetOvrinTag(ENTITY* entity) { return TQxImportOvrinTagAttrib::FindOn(entity); }

@@ -19,6 +19,8 @@ class FACE;
 class LOOP;
 class PdGePoint3d;
 class SURFACE;
+class TQxImportOvrinTagAttrib;
+class TQxNameTagAttrib;
 class TQxTagAttrib;
 class VERTEX;
 class curve;
@@ -58,6 +60,18 @@ public:
     // -1 unless the attribute is an integer attribute.
     static int GetValue(ATTRIB_GEN_NAME* attrib);
     static bool EqualValue(ATTRIB_GEN_NAME* a, ATTRIB_GEN_NAME* b);
+
+    // ---- body-split and imported-face names
+
+    // A body-split tag (identifier, body `number`) on the face, handed with `name` to the
+    // host's attribute combiner, unless the first body-split tag on `name` already carries
+    // `id`. New attributes go to the head of a chain, so that is the newest one. The
+    // combiner is what puts the new tag on `name`: with no host service installed (or a
+    // null name) nothing does, and every call adds a tag. False for a null face or a failed
+    // bracket.
+    static bool AddBodySplitTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, std::uint32_t number,
+                                      TQxNameTagAttrib* name);
+    static TQxImportOvrinTagAttrib* GetOvrinTag(ENTITY* entity);
 
     // ---- topology and geometry
 

@@ -19,3 +19,10 @@
 #include "attributes/MasterNameCarriers.h"
 #include "attributes/ThreadAttrib.h"
 #include "attributes/WireTagAttrib.h"
+
+// Boolean, hole, emboss, body-split, imported-face, foreign and composite-feature names.
+#include "attributes/BodySplitTagAttrib.h"
+#include "attributes/BoolHoleTagAttrib.h"
+#include "attributes/CompositeTagAttrib.h"
+#include "attributes/EmbossTagAttrib.h"
+#include "attributes/ImportForeignTagAttrib.h"

@@ -326,6 +326,8 @@ protected:
     template <class From>
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
+        // Through this level's type: a qualified name in `from` would name the leaf's level
+        // to compilers that look the injected name up in the object's class first.
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
             InitFields() = FieldsOf(from);
     }

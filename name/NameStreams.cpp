@@ -118,3 +118,11 @@ void read_legacy_name_record(KRVTQxEmbeddedName& name) {
     read_int();
     name.SetNameCookie(cookie);
 }
+
+void read_embedded_name_of_version(KRVTQxEmbeddedName& name, int version) {
+    constexpr int c_embeddedNameFormVersion = 18;
+    if (version >= c_embeddedNameFormVersion)
+        read_embedded_name(name);
+    else
+        read_legacy_name_record(name);
+}

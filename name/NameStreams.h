@@ -38,3 +38,7 @@ void read_feature_identifier(KRVTQxFeatureIdentifier& id, int version);
 // its GUID-saving setting is curtailed (then the GUID is four integers); with no service
 // installed the record cannot be read and the restore fails.
 void read_legacy_name_record(KRVTQxEmbeddedName& name);
+
+// A name as a record of attribute-format version `version` holds it: the embedded-name
+// form from version 18 on, the legacy record before.
+void read_embedded_name_of_version(KRVTQxEmbeddedName& name, int version);

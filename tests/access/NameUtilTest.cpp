@@ -3,6 +3,9 @@
 
 #include "access/AttribViews.h"
 #include "access/krvtq_NameUtil.h"
+#include "attributes/AttribRegistration.h"
+#include "attributes/BodySplitTagAttrib.h"
+#include "attributes/ImportForeignTagAttrib.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/GenericAttrib.h"
 #include "platform/kernel/Geometry.h"
@@ -215,3 +218,71 @@ TEST(NameUtilDebug, ForwardsToTheKernelWriters) {
 }
 
 } // namespace
+
+// ---- body-split and imported-face names
+
+namespace {
+
+// The application's attribute combiner, as far as naming sees it: the new name goes onto the
+// given one.
+class CombiningHost : public TQxRecordingHost {
+public:
+    bool AttributeCombinerProcessAttributes(TQxNameTagAttrib* first, TQxNameTagAttrib* second) override {
+        TQxRecordingHost::AttributeCombinerProcessAttributes(first, second);
+        second->move(first);
+        return true;
+    }
+};
+
+std::size_t BodySplitTags(const ENTITY* e) {
+    std::size_t n = 0;
+    for (auto* t = TQxBodySplitTagAttrib::FindOn(e); t != nullptr; t = TQxBodySplitTagAttrib::FindNextOn(t)) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(NameUtil, AddBodySplitTagComparesOnlyTheNewestOnTheName) {
+    TQxRegisterAttributeTypes();
+    TagUtil::delete_tag_callbacks();
+    auto* combining = new CombiningHost;
+    TagUtil::set_tag_callbacks(combining);
+    host = combining;
+    auto* name = new TestFaceOnlyTag(faces[0], Id({1}), 0);
+
+    EXPECT_FALSE(KRVTQxNameUtil::AddBodySplitTagAttrib(nullptr, Id({7}), 1, name));
+    struct Step {
+        std::uint32_t node;
+        std::size_t tags;
+    };
+    // The second call finds its identifier; the fourth finds the third's, which is newer.
+    const Step steps[] = {{7, 1}, {7, 1}, {8, 2}, {7, 3}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(KRVTQxNameUtil::AddBodySplitTagAttrib(faces[1], Id({s.node}), 2, name));
+        EXPECT_EQ(BodySplitTags(name), s.tags) << s.node;
+    }
+    EXPECT_EQ(host->CallCount("AttributeCombinerProcessAttributes"), 3u);
+    EXPECT_EQ(BodySplitTags(faces[1]), 0u);
+    EXPECT_EQ(TQxTableMismatch(*host, {body}), "");
+
+    // A null name: the tag stays on the face and the host is not asked.
+    EXPECT_TRUE(KRVTQxNameUtil::AddBodySplitTagAttrib(faces[1], Id({7}), 2, nullptr));
+    EXPECT_EQ(BodySplitTags(faces[1]), 1u);
+    EXPECT_EQ(host->CallCount("AttributeCombinerProcessAttributes"), 3u);
+
+    // With no service nothing puts the tags on the name: every call adds one.
+    TagUtil::delete_tag_callbacks();
+    host = nullptr;
+    EXPECT_TRUE(KRVTQxNameUtil::AddBodySplitTagAttrib(faces[2], Id({9}), 2, name));
+    EXPECT_TRUE(KRVTQxNameUtil::AddBodySplitTagAttrib(faces[2], Id({9}), 2, name));
+    EXPECT_EQ(BodySplitTags(faces[2]), 2u);
+}
+
+TEST_F(NameUtil, GetOvrinTagFindsTheImportedFaceNameAmongOthers) {
+    TQxRegisterAttributeTypes();
+    auto* imported = new TQxImportOvrinTagAttrib(faces[0], Id({1}), KRVTQxImportOvrinProgenitorId());
+    new TestFaceOnlyTag(faces[0], Id({2}), 0);
+    EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[0]), imported);
+    EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[1]), nullptr);
+    EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(nullptr), nullptr);
+}

@@ -64,6 +64,19 @@ std::vector<std::string> NameClassNames() {
     return names;
 }
 
+// The setters that change a name's quick-lookup datum, for the classes that have one.
+void ChangeDatum(TQxNameTagAttrib* tag, std::uint32_t word) {
+    if (auto* test = dynamic_cast<TestSameKindTag*>(tag)) test->SetWord(word);
+    if (auto* hole = dynamic_cast<TQxHoleTagAttrib*>(tag)) hole->SetCenterPointNumber(word);
+    if (auto* imported = dynamic_cast<TQxImportOvrinTagAttrib*>(tag)) {
+        KRVTQxGUID guid = KRVTQxGUID::c_nil;
+        const std::uint32_t words[4] = {word, 0, 0, 1};
+        guid.SetGUID(words);
+        imported->SetUUID(guid);
+        imported->SetFlag(word);
+    }
+}
+
 class QuickLookupInvariant : public attrib_test::BlockInHistory {
 protected:
     std::vector<ENTITY*> LiveBodies() const { return bodies; }
@@ -106,7 +119,7 @@ TEST_P(QuickLookupSequence, HoldsThroughRandomOperationSequences) {
         auto faces = TQxListed<FACE>(body, api_get_faces);
         auto edges = TQxListed<EDGE>(body, api_get_edges);
         auto vertices = TQxListed<VERTEX>(body, api_get_vertices);
-        const int op = static_cast<int>(pick(11));
+        const int op = static_cast<int>(pick(12));
         history += std::to_string(op) + " ";
         switch (op) {
         case 0: { // name an entity (sometimes a name)
@@ -180,6 +193,14 @@ TEST_P(QuickLookupSequence, HoldsThroughRandomOperationSequences) {
             KRV::api_bracket([&] { tag->SetFeatureIdentifier(Id(static_cast<std::uint32_t>(1 + pick(5)), 2)); });
             break;
         }
+        case 11: { // change a name's datum through its class's own setter
+            const auto names = Names();
+            if (names.empty()) break;
+            TQxNameTagAttrib* tag = names[pick(names.size())];
+            const auto word = static_cast<std::uint32_t>(pick(3));
+            KRV::api_bracket([&] { ChangeDatum(tag, word); });
+            break;
+        }
         case 9: // undo
             api_note_state(stream);
             api_undo(1 + static_cast<int>(pick(2)), stream);
@@ -250,4 +271,49 @@ TEST_F(QuickLookupInvariant, RollCallbackDisabledLeavesTheTableAlone) {
     api_redo(1, stream);
     host->SetRollCallbackDisabled(false);
     EXPECT_EQ(Mismatch(), "");
+}
+
+TEST_F(QuickLookupInvariant, DatumSettersReKeyThroughUndoAndRedo) {
+    ENTITY* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
+    KRVTQxGUID guid = KRVTQxGUID::c_nil;
+    const std::uint32_t words[4] = {5, 6, 7, 8};
+    guid.SetGUID(words);
+    struct Case {
+        const char* what;
+        std::function<TQxNameTagAttrib*()> make;
+        std::int32_t before, after;
+    };
+    const Case cases[] = {
+        {"hole centre point",
+         [&] {
+             KRVTQxHoleTag hole(static_cast<KRVTQxHoleTag::EHoleEntityEnum>(1));
+             hole.SetCenterPointNumber(5);
+             return new TQxHoleTagAttrib(face, Id(4), hole);
+         },
+         5, 2},
+        {"imported-face GUID",
+         [&] { return new TQxImportOvrinTagAttrib(face, Id(4), KRVTQxImportOvrinProgenitorId(
+                                                                  KRVTQxImportOvrinPrimaryData(guid, {}), 0)); },
+         5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQxNameTagAttrib* tag = nullptr;
+        KRV::api_bracket([&] { tag = c.make(); });
+        api_note_state(stream);
+        KRV::api_bracket([&] { ChangeDatum(tag, static_cast<std::uint32_t>(c.after)); });
+        EXPECT_EQ(tag->QLTExtraData(), static_cast<std::uint32_t>(c.after));
+        EXPECT_EQ(Mismatch(), "");
+        EXPECT_TRUE(host->TableValues(KRVTQxQuickLookupIndex(Id(4), c.before)).empty());
+        api_note_state(stream);
+        ASSERT_TRUE(api_undo(1, stream).ok());
+        EXPECT_EQ(tag->QLTExtraData(), static_cast<std::uint32_t>(c.before));
+        EXPECT_EQ(Mismatch(), "");
+        ASSERT_TRUE(api_redo(1, stream).ok());
+        EXPECT_EQ(tag->QLTExtraData(), static_cast<std::uint32_t>(c.after));
+        EXPECT_EQ(Mismatch(), "");
+        KRV::api_bracket([&] { TagUtil::LoseEntity(tag); });
+        api_note_state(stream);
+        EXPECT_EQ(Mismatch(), "");
+    }
 }

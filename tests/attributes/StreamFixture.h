@@ -3,8 +3,12 @@
 // Stored-form helpers for attribute tests: the integers a fields struct writes, and a
 // restore of a fields struct from hand-written integers at a given attribute-format version.
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
 template <class Fields>
@@ -21,14 +25,54 @@ std::vector<int> SavedInts(const Fields& fields) {
     return ints;
 }
 
-// Restores `fields` from `stored` at `version`; answers whether every integer was read.
-template <class Fields>
-bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
+// Restores `fields` at `version` from what `write` puts on a stream writer; answers whether
+// every value was read.
+template <class Fields, class Write>
+bool RestoreWritten(Fields& fields, Write&& write, int version) {
     KRV::save_stream out;
-    for (int v : stored) out.put_int(KRV::value_kind::int_value, v);
+    write(out);
     const std::vector<unsigned char> bytes = out.take_bytes();
     KRV::restore_stream in(bytes.data(), bytes.size());
     KRV::stream_scope scope(in);
     fields.restore_fields(version);
     return in.at_end();
+}
+
+// Restores `fields` from `stored` at `version`; answers whether every integer was read.
+template <class Fields>
+bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
+    return RestoreWritten(
+        fields, [&stored](KRV::save_stream& out) { for (int v : stored) out.put_int(KRV::value_kind::int_value, v); },
+        version);
+}
+
+// What `fields` saves, read back into a default-constructed struct at `version`.
+template <class Fields>
+Fields SavedAndRestored(const Fields& fields, int version) {
+    KRV::save_stream out;
+    {
+        KRV::stream_scope scope(out);
+        fields.save_fields();
+    }
+    const std::vector<unsigned char> bytes = out.take_bytes();
+    KRV::restore_stream in(bytes.data(), bytes.size());
+    KRV::stream_scope scope(in);
+    Fields back;
+    back.restore_fields(version);
+    EXPECT_TRUE(in.at_end());
+    return back;
+}
+
+// The model of `root` saved and restored into the default history: the restored root, or
+// null (with a test failure) when either step failed. The caller loses it.
+inline ENTITY* SavedAndRestoredModel(ENTITY* root) {
+    ENTITY_LIST list;
+    list.add(root);
+    std::vector<unsigned char> bytes;
+    const outcome saved = api_save_entity_list(list, bytes);
+    EXPECT_TRUE(saved.ok()) << saved.info();
+    ENTITY_LIST back;
+    const outcome restored = saved.ok() ? api_restore_entity_list(bytes.data(), bytes.size(), back) : saved;
+    EXPECT_TRUE(restored.ok()) << restored.info();
+    return restored.ok() ? back[0] : nullptr;
 }

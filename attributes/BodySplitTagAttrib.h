@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "attributes/FlatNameTag.h"
+
+struct TQxBodySplitTagFields {
+    std::uint32_t m_bodyId = 0;
+    // The name-tag level's code: the body id takes no part in the digest.
+    static constexpr std::uint32_t c_digestCode = 0;
+    void save_fields() const;
+    void restore_fields(int version);
+    bool operator==(const TQxBodySplitTagFields& o) const { return m_bodyId == o.m_bodyId; }
+    KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
+};
+
+// "TQx_body_split_tag": which of the bodies a body-splitting feature made the face ended
+// up in.
+class TQxBodySplitTagAttrib : public TQxFeatureNameTag<TQxBodySplitTagAttrib, KRVTQ::eBodySplitTagAttrib,
+                                                       TQxNameCopyVariant::eFaceOnly, TQxBodySplitTagFields> {
+public:
+    static constexpr const char* c_typeName = "TQx_body_split_tag";
+
+    TQxBodySplitTagAttrib() = default;
+    TQxBodySplitTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t bodyId);
+
+    std::uint32_t GetBodyId() const { return fields().m_bodyId; }
+
+    // Identifier and body id; nested names take no part.
+    bool IsEqual(TQxNameTagAttrib* other) override { return TQxSameFlatName(*this, other); }
+    // The name-tag level's answer: the limited comparison is not defined for this class.
+    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
+        return TQxNameTagAttrib::IsEqualUpTo(other, limit);
+    }
+};
