@@ -12,3 +12,5 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
+// Feature dependency, orientation, contour match and colour.
+#include "attributes/FeatureDependencyAttrib.h"
