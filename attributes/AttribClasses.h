@@ -14,3 +14,4 @@
 #include "attributes/TagAttrib.h"
 // Feature dependency, orientation, contour match and colour.
 #include "attributes/FeatureDependencyAttrib.h"
+#include "attributes/FeatureOrientationAttrib.h"
