@@ -5,6 +5,7 @@
 
 #include "access/AttribViews.h"
 #include "access/FeatureOrientationViews.h"
+#include "attributes/ContourMatchAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
@@ -341,4 +342,46 @@ void KRVTQxNameUtil::SetLoftProfilePositionCurve(BODY* target, BODY* profile, bo
 
 CURVE* KRVTQxNameUtil::GetProfilePostionCurve(TQxFeatureOrientationAttrib* attrib) {
     return KRVTQxFeatureOrientationAttrib_xs::GetProfilePostionCurve(attrib);
+}
+
+// ---- contour-match marks
+
+namespace {
+
+// A mark of the kind on an entity that has none yet.
+void MarkUnmarked(ENTITY* entity, std::uint32_t kind, const KRVTQxGenTag& tag = KRVTQxGenTag()) {
+    if (TQxContourMatchAttrib::FindOn(entity) == nullptr)
+        new TQxContourMatchAttrib(entity, kind, tag, KRVTQxEmbeddedName());
+}
+
+} // namespace
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Gentag(ENTITY* entity, KRVTQxGenTag tag) {
+    if (entity == nullptr) return false;
+    return TQxView::Change([&] { MarkUnmarked(entity, TQxContourMatchAttrib::eGenTagSource, tag); });
+}
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Trim(VERTEX* vertex) {
+    if (vertex == nullptr) return false;
+    return TQxView::Change([&] { MarkUnmarked(vertex, TQxContourMatchAttrib::eTrimVertex); });
+}
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Extend(BODY* body) {
+    if (body == nullptr) return false;
+    return TQxView::Change([&] {
+        std::vector<VERTEX*> vertices;
+        std::vector<EDGE*> edges;
+        TagUtil::get_all_vertices(body, vertices);
+        for (VERTEX* v : vertices) MarkUnmarked(v, TQxContourMatchAttrib::eExtendedBody);
+        TagUtil::get_all_edges(body, edges);
+        for (EDGE* e : edges) MarkUnmarked(e, TQxContourMatchAttrib::eExtendedBody);
+    });
+}
+
+bool KRVTQxNameUtil::StripContourMatchAttribs(std::vector<ENTITY*>& entities) {
+    if (entities.empty()) return false;
+    return TQxView::Change([&] {
+        for (ENTITY* e : entities)
+            if (TQxContourMatchAttrib* mark = TQxContourMatchAttrib::FindLeafOn(e)) TagUtil::LoseEntity(mark);
+    });
 }

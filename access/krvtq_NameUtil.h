@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "name/FeatureId.h"
+#include "name/GenTag.h"
 
 class APOINT;
 class ATTRIB;
@@ -125,4 +126,15 @@ public:
     static void SetLoftProfilePositionCurve(BODY* target, BODY* profile, bool useCurvedEdges);
     // Null for null.
     static CURVE* GetProfilePostionCurve(TQxFeatureOrientationAttrib* attrib);
+
+    // ---- contour-match marks (each change in one bracket; false for null or a failed bracket)
+
+    // A generated-tag source, unless the entity has a mark already.
+    static bool CreateContourMatchAttrib_Gentag(ENTITY* entity, KRVTQxGenTag tag);
+    // A trim vertex, unless it has a mark already.
+    static bool CreateContourMatchAttrib_Trim(VERTEX* vertex);
+    // The body's unmarked vertices, then its unmarked edges, marked as of an extended body.
+    static bool CreateContourMatchAttrib_Extend(BODY* body);
+    // Loses one mark of each entity (null entries passed by); false for an empty list.
+    static bool StripContourMatchAttribs(std::vector<ENTITY*>& entities);
 };

@@ -15,3 +15,4 @@
 // Feature dependency, orientation, contour match and colour.
 #include "attributes/FeatureDependencyAttrib.h"
 #include "attributes/FeatureOrientationAttrib.h"
+#include "attributes/ContourMatchAttrib.h"
