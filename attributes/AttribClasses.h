@@ -16,3 +16,4 @@
 #include "attributes/FeatureDependencyAttrib.h"
 #include "attributes/FeatureOrientationAttrib.h"
 #include "attributes/ContourMatchAttrib.h"
+#include "attributes/FFColorAttrib.h"

@@ -97,4 +97,14 @@ std::string WideCharToMultiByte(std::wstring_view text) {
     return out;
 }
 
+std::wstring MultiByteToWideChar(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        out.push_back(static_cast<wchar_t>(u >= 0x80 && u < 0xA0 ? c_high1252[u - 0x80] : u));
+    }
+    return out;
+}
+
 } // namespace dwtq_sys

@@ -13,4 +13,8 @@ namespace dwtq_sys {
 // becomes '?'.
 std::string WideCharToMultiByte(std::wstring_view text);
 
+// Widens bytes by the same code page: each byte is one character (0x80 to 0x9F by the
+// table, every other byte the character of its value), so narrowing gives them back.
+std::wstring MultiByteToWideChar(std::string_view bytes);
+
 } // namespace dwtq_sys
