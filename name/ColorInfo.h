@@ -48,32 +48,31 @@ private:
     std::uint32_t m_flags = 0;
 };
 
-class KRVFaceColorInfo : public KRVFFColorInfo {
+// What a colour of one type adds to the base: its type and the assignment and Duplicate
+// from its own class, which are the base's.
+template <class Self, KRVFFColorInfo::KRVColorTypes Type>
+class TQxColorInfoOfType : public KRVFFColorInfo {
 public:
     using KRVFFColorInfo::KRVFFColorInfo;
-    KRVFaceColorInfo(const KRVFaceColorInfo&) = default;
-    KRVFaceColorInfo& operator=(const KRVFaceColorInfo& other) {
-        Duplicate(other);
+    TQxColorInfoOfType() = default;
+    TQxColorInfoOfType(const TQxColorInfoOfType&) = default;
+    TQxColorInfoOfType& operator=(const TQxColorInfoOfType& other) {
+        KRVFFColorInfo::Duplicate(other);
         return *this;
     }
-    unsigned short GetFFColorType() const override { return KRVFaceColor; }
-    bool isFaceColor() const override { return true; }
-    bool isFeatureColor() const override { return false; }
+    unsigned short GetFFColorType() const override { return Type; }
+    bool isFaceColor() const override { return Type == KRVFaceColor; }
+    bool isFeatureColor() const override { return Type == KRVFeatureColor; }
     using KRVFFColorInfo::Duplicate;
-    void Duplicate(const KRVFaceColorInfo& other) { KRVFFColorInfo::Duplicate(other); }
+    void Duplicate(const Self& other) { KRVFFColorInfo::Duplicate(other); }
 };
 
-class KRVFeatureColorInfo : public KRVFFColorInfo {
+class KRVFaceColorInfo : public TQxColorInfoOfType<KRVFaceColorInfo, KRVFFColorInfo::KRVFaceColor> {
 public:
-    using KRVFFColorInfo::KRVFFColorInfo;
-    KRVFeatureColorInfo(const KRVFeatureColorInfo&) = default;
-    KRVFeatureColorInfo& operator=(const KRVFeatureColorInfo& other) {
-        Duplicate(other);
-        return *this;
-    }
-    unsigned short GetFFColorType() const override { return KRVFeatureColor; }
-    bool isFaceColor() const override { return false; }
-    bool isFeatureColor() const override { return true; }
-    using KRVFFColorInfo::Duplicate;
-    void Duplicate(const KRVFeatureColorInfo& other) { KRVFFColorInfo::Duplicate(other); }
+    using TQxColorInfoOfType::TQxColorInfoOfType;
+};
+
+class KRVFeatureColorInfo : public TQxColorInfoOfType<KRVFeatureColorInfo, KRVFFColorInfo::KRVFeatureColor> {
+public:
+    using TQxColorInfoOfType::TQxColorInfoOfType;
 };

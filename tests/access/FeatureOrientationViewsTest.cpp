@@ -17,14 +17,7 @@ using attrib_test::Tag;
 using View = KRVTQxFeatureOrientationAttrib_xs;
 using FO = TQxFeatureOrientationAttrib;
 
-class FeatureOrientationViews : public attrib_test::CurveBlock {
-protected:
-    static int AttribCount(const ENTITY* e) {
-        int n = 0;
-        for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next()) ++n;
-        return n;
-    }
-};
+using FeatureOrientationViews = attrib_test::CurveBlockOf<ViewsTest>;
 
 // A wire body with one edge per curve, each edge named by a generated tag of the given
 // profile number (0: no tag).
@@ -94,7 +87,9 @@ TEST_F(FeatureOrientationViews, SetFeatureOrientationCurveSkipsTheExcludedFaces)
     for (std::size_t i = 0; i < all.size(); ++i) {
         const FO* fo = FO::FindOn(all[i]);
         EXPECT_EQ(fo == nullptr, i == 1 || i == 4) << i;
-        if (fo != nullptr) EXPECT_EQ(fo->GetOrientationCurve(), c) << i;
+        if (fo != nullptr) {
+            EXPECT_EQ(fo->GetOrientationCurve(), c) << i;
+        }
     }
     EXPECT_EQ(c->use_count(), 4);
     // A failed bracket leaves no attribute and the curve as it was.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/attributes/AttribTestValues.h"
+#include "tests/attributes/StreamFixture.h"
 
 #include <vector>
 
@@ -64,12 +65,8 @@ TEST_F(ContourMatch, SplitsFollowTheSameRules) {
 
 TEST_F(ContourMatch, NeverSaved) {
     new CM(faces[0], CM::eExtendedBody, KRVTQxGenTag(), KRVTQxEmbeddedName());
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-    for (FACE* f : TQxListed<FACE>(back[0], api_get_faces)) EXPECT_EQ(CM::FindOn(f), nullptr);
-    back[0]->lose();
+    ENTITY* back = SavedAndRestored(body);
+    ASSERT_NE(back, nullptr);
+    for (FACE* f : TQxListed<FACE>(back, api_get_faces)) EXPECT_EQ(CM::FindOn(f), nullptr);
+    back->lose();
 }

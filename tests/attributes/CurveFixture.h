@@ -33,17 +33,19 @@ public:
 inline STRAIGHT* Line(double y = 0) { return new STRAIGHT(straight({0, y, 0}, {1, 0, 0})); }
 inline ELLIPSE* Circle(double r = 1) { return new ELLIPSE(ellipse({0, 0, 0}, {0, 0, 1}, {r, 0, 0}, 1.0)); }
 
-// The named block with the copying host in place of the plain one.
-class CurveBlock : public NamedBlock {
+// A named-block fixture with the copying host in place of the plain one.
+template <class Block = NamedBlock>
+class CurveBlockOf : public Block {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        Block::SetUp();
         TagUtil::delete_tag_callbacks();
         curveHost = new CurveHost;
-        host = curveHost;
+        this->host = curveHost;
         TagUtil::set_tag_callbacks(curveHost);
     }
     CurveHost* curveHost = nullptr;
 };
+using CurveBlock = CurveBlockOf<>;
 
 } // namespace attrib_test

@@ -216,16 +216,13 @@ TEST_F(FFColor, SavedWithTheModelAndAnUnknownTypeFailsTheRestore) {
     new Color(faces[0], Info(2, L"Red", 4), Id(3));
     new Color(faces[0], Info(1, L"Blue"), Id(4));
     new Color(faces[1], nullptr, Id(5));  // no colour: nothing to write
-    ENTITY_LIST list;
-    list.add(body);
     std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-    const std::vector<FACE*> restored = TQxListed<FACE>(back[0], api_get_faces);
+    ENTITY* back = SavedAndRestored(body, &bytes);
+    ASSERT_NE(back, nullptr);
+    const std::vector<FACE*> restored = TQxListed<FACE>(back, api_get_faces);
     EXPECT_EQ(ColorsOn(restored[0]), (std::vector<Seen>{{1, L"Blue", 0}, {2, L"Red", 4}}));
     EXPECT_EQ(Color::FindOn(restored[1]), nullptr);
-    back[0]->lose();
+    back->lose();
 
     // The same model with the face colour's type byte turned to 3.
     std::vector<unsigned char> bad = bytes;

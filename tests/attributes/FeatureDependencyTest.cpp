@@ -80,13 +80,8 @@ TEST_F(FeatureDependency, StoredLayoutsByVersion) {
 TEST_F(FeatureDependency, SavedWithTheModel) {
     auto* a = new TQxFeatureDependencyAttrib(faces[0], 5u);
     a->AddNodeId(9);
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-    auto* restored = static_cast<BODY*>(back[0]);
+    auto* restored = static_cast<BODY*>(SavedAndRestored(body));
+    ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Ids(TagUtil::GetFDA(restored->lump()->shell()->face())), (std::vector<std::uint32_t>{5, 9}));
     restored->lose();
 }

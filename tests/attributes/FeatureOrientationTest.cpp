@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/attributes/CurveFixture.h"
+#include "tests/attributes/StreamFixture.h"
 
 #include <vector>
 
@@ -44,7 +45,7 @@ class FeatureOrientation : public attrib_test::CurveBlock {};
 class FeatureOrientationHistory : public attrib_test::CurveBlock {
 protected:
     void SetUp() override {
-        CurveBlock::SetUp();
+        attrib_test::CurveBlock::SetUp();
         ASSERT_TRUE(api_create_history(stream).ok());
         ASSERT_TRUE(api_set_default_history(stream).ok());
         block = KRV::make_block({0, 0, 0}, {1, 1, 1});
@@ -54,7 +55,7 @@ protected:
     void TearDown() override {
         api_del_entity(block);
         api_delete_history(stream);
-        CurveBlock::TearDown();
+        attrib_test::CurveBlock::TearDown();
     }
     template <class F>
     void Step(F&& f) {
@@ -93,20 +94,23 @@ TEST_F(FeatureOrientationHistory, SharesFollowCreateSplitLoseUndoAndRedo) {
 
     // The shares after each state, oldest first.
     struct State {
-        Shares c, cByA, cBySame, copy;
+        Shares byA, bySame;  // of the first curve
+        int copyUses;        // of the copy made for the other partition
     };
     const State states[] = {
-        {{1, 0}, {1, 1}, {1, 0}, {0, 0}},  // made
-        {{2, 0}, {2, 1}, {2, 1}, {0, 0}},  // split in the same partition: shared
-        {{2, 0}, {2, 1}, {2, 1}, {1, 0}},  // split into another: the copy is the new one's
-        {{1, 0}, {1, 1}, {1, 0}, {1, 0}},  // the shared one lost
-        {{0, 0}, {0, 0}, {0, 0}, {1, 0}},  // the last user lost: the curve goes too
+        {{1, 1}, {1, 0}, 0},  // made
+        {{2, 1}, {2, 1}, 0},  // split in the same partition: shared
+        {{2, 1}, {2, 1}, 1},  // split into another: the copy is the new one's
+        {{1, 1}, {1, 0}, 1},  // the shared one lost
+        {{0, 0}, {0, 0}, 1},  // the last user lost: the curve goes too
     };
     auto check = [&](int i, const char* when) {
         const State& s = states[i];
-        EXPECT_EQ(SharesOf(c, a), s.cByA) << when << " state " << i;
-        EXPECT_EQ(SharesOf(c, sameCopy), s.cBySame) << when << " state " << i;
-        if (i >= 2) EXPECT_EQ(SharesOf(copied, otherCopy), (Shares{s.copy.uses, 1})) << when << " state " << i;
+        EXPECT_EQ(SharesOf(c, a), s.byA) << when << " state " << i;
+        EXPECT_EQ(SharesOf(c, sameCopy), s.bySame) << when << " state " << i;
+        if (i >= 2) {
+            EXPECT_EQ(SharesOf(copied, otherCopy), (Shares{s.copyUses, 1})) << when << " state " << i;
+        }
         EXPECT_EQ(c->is_lost(), i == 4) << when << " state " << i;
     };
     check(4, "done");
@@ -135,21 +139,28 @@ TEST_F(FeatureOrientationHistory, UndoOfAProfileCurveSetOnAnEmptyField) {
     });
     Step([&] { a->SetProfilePositionCurve(first); });
     Step([&] { a->SetProfilePositionCurve(second); });
-    EXPECT_EQ(SharesOf(first, a), (Shares{1, 0}));
-    EXPECT_EQ(SharesOf(second, a), (Shares{1, 1}));
-
-    ASSERT_TRUE(api_undo(1, stream).ok());
-    EXPECT_EQ(a->GetProfilePositionCurve(), first);
-    EXPECT_EQ(SharesOf(first, a), (Shares{2, 1}));
-    EXPECT_EQ(SharesOf(second, a), (Shares{0, 0}));
-    ASSERT_TRUE(api_undo(1, stream).ok());
-    EXPECT_EQ(a->GetProfilePositionCurve(), nullptr);
-    EXPECT_EQ(SharesOf(first, a), (Shares{1, 0}));
-    EXPECT_EQ(SharesOf(path, a), (Shares{1, 1}));
+    struct State {
+        CURVE* held;
+        Shares first, second;
+    };
+    const State states[] = {
+        {nullptr, {1, 0}, {0, 0}},  // the type-2 roll of an empty field
+        {first, {2, 1}, {0, 0}},
+        {second, {1, 0}, {1, 1}},
+    };
+    auto check = [&](int i, const char* when) {
+        EXPECT_EQ(a->GetProfilePositionCurve(), states[i].held) << when << " state " << i;
+        EXPECT_EQ(SharesOf(first, a), states[i].first) << when << " state " << i;
+        EXPECT_EQ(SharesOf(second, a), states[i].second) << when << " state " << i;
+        EXPECT_EQ(SharesOf(path, a), (Shares{1, 1})) << when << " state " << i;
+    };
+    check(2, "done");
+    for (int i = 1; i >= 0; --i) {
+        ASSERT_TRUE(api_undo(1, stream).ok());
+        check(i, "undo");
+    }
     ASSERT_TRUE(api_redo(2, stream).ok());
-    EXPECT_EQ(a->GetProfilePositionCurve(), second);
-    EXPECT_EQ(SharesOf(second, a), (Shares{1, 1}));
-    EXPECT_EQ(SharesOf(first, a), (Shares{1, 0}));
+    check(2, "redo");
     // A null curve is refused and the same one is not taken twice.
     Step([&] {
         a->SetProfilePositionCurve(nullptr);
@@ -225,17 +236,12 @@ TEST_F(FeatureOrientation, SavedAndCopiedWithTheirCurves) {
     CURVE* shared = Line();
     new FO(faces[0], shared, Circle(2));
     new FO(faces[1], shared);
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    const outcome restored = api_restore_entity_list(bytes.data(), bytes.size(), back);
-    ASSERT_TRUE(restored.ok()) << restored.info();
+    ENTITY* restored = SavedAndRestored(body);
+    ASSERT_NE(restored, nullptr);
     ENTITY* copy = nullptr;
     ASSERT_TRUE(api_copy_entity(body, copy).ok());
 
-    for (ENTITY* other : {back[0], copy}) {
+    for (ENTITY* other : {restored, copy}) {
         const std::vector<FACE*> theirs = TQxListed<FACE>(other, api_get_faces);
         FO* first = FO::FindOn(theirs[0]);
         FO* second = FO::FindOn(theirs[1]);

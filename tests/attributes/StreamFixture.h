@@ -3,8 +3,11 @@
 // Stored-form helpers for attribute tests: the integers a fields struct writes, and a
 // restore of a fields struct from hand-written integers at a given attribute-format version.
 
+#include <utility>
 #include <vector>
 
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
 template <class Fields>
@@ -31,4 +34,17 @@ bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
     KRV::stream_scope scope(in);
     fields.restore_fields(version);
     return in.at_end();
+}
+
+// The model under `root` saved and restored: the restored root, or null when either step
+// failed; `bytes`, when given, receives the saved stream.
+inline ENTITY* SavedAndRestored(ENTITY* root, std::vector<unsigned char>* bytes = nullptr) {
+    ENTITY_LIST list;
+    list.add(root);
+    std::vector<unsigned char> saved;
+    if (!api_save_entity_list(list, saved).ok()) return nullptr;
+    ENTITY_LIST back;
+    if (!api_restore_entity_list(saved.data(), saved.size(), back).ok() || back.count() == 0) return nullptr;
+    if (bytes != nullptr) *bytes = std::move(saved);
+    return back[0];
 }
