@@ -70,7 +70,8 @@ std::wstring KRVTQxFFColorAttrib_xs::GetColorName(TQxFFColorAttrib* a) {
 }
 
 unsigned short KRVTQxFFColorAttrib_xs::GetFFColorType(TQxFFColorAttrib* a) {
-    return a == nullptr || a->GetInfo() == nullptr ? KRVFFColorInfo::KRVFeatureColor : a->GetInfo()->GetFFColorType();
+    return a == nullptr || a->GetInfo() == nullptr ? static_cast<unsigned short>(KRVFFColorInfo::KRVFeatureColor)
+                                                    : a->GetInfo()->GetFFColorType();
 }
 
 KRVTQxFeatureIdentifier KRVTQxFFColorAttrib_xs::GetFeatureIdentifier(TQxFFColorAttrib* a) {

@@ -1,7 +1,6 @@
 #include "access/ColorViews.h"
 #include "attributes/MatchedAttrib.h"
-#include "platform/kernel/History.h"
-#include "tests/access/ViewsFixture.h"
+#include "tests/access/HistoryViewsFixture.h"
 
 #include <string>
 
@@ -9,6 +8,7 @@ namespace {
 
 using View = KRVTQxFFColorAttrib_xs;
 using ColorViews = ViewsTest;
+using ColorHistory = HistoryViewsTest;
 
 // A face colour that counts the live ones, to see who frees what.
 struct CountedColor : KRVFaceColorInfo {
@@ -76,24 +76,16 @@ TEST_F(ColorViews, FindLoseReadAndStripByType) {
     EXPECT_NE(TQxMatchedAttrib::FindOn(faces[0]), nullptr);
 }
 
-TEST_F(ColorViews, SetColorIsUndone) {
-    HISTORY_STREAM* stream = nullptr;
-    ASSERT_TRUE(api_create_history(stream).ok());
-    ASSERT_TRUE(api_set_default_history(stream).ok());
-    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
-    api_note_state(stream);
+TEST_F(ColorHistory, SetColorIsUndone) {
     KRVTQxFeatureIdentifier id = Id({3});
-    TQxFFColorAttrib* colour = View::CreateFaceColorAttrib(block->lump()->shell()->face(), View::CreateFaceColorAttribInfo(L"Red", 1), id);
+    TQxFFColorAttrib* colour = View::CreateFaceColorAttrib(faces[0], View::CreateFaceColorAttribInfo(L"Red", 1), id);
     ASSERT_NE(colour, nullptr);
     api_note_state(stream);
     EXPECT_FALSE(View::SetColor(nullptr, L"Green"));
     ASSERT_TRUE(View::SetColor(colour, L"Green"));
-    api_note_state(stream);
-    ASSERT_TRUE(api_undo(1, stream).ok());
+    Undo();
     EXPECT_EQ(View::GetColorName(colour), L"Red");
-    ASSERT_TRUE(api_redo(1, stream).ok());
+    Redo();
     EXPECT_EQ(View::GetColorName(colour), L"Green");
     EXPECT_EQ(colour->GetInfo()->GetFlags(), 1u);
-    api_del_entity(block);
-    api_delete_history(stream);
 }

@@ -226,8 +226,9 @@ TEST_F(FeatureOrientation, MergeKeepsTheAttributeOnlyBetweenEqualNames) {
         mine->merge_owner(faces[1], c.ownerDeleted);
         EXPECT_EQ(FO::FindOn(faces[0]) == mine, c.mineKept) << c.what;
         EXPECT_EQ(FO::FindOn(faces[1]) == theirs, c.theirsKept) << c.what;
-        for (FO* fo : {mine, theirs})
-            if (!fo->is_lost()) fo->lose();
+        // A lost one is freed at once here (no history): clear what is left by search.
+        for (ENTITY* f : {faces[0], faces[1]})
+            while (FO* fo = FO::FindOn(f)) fo->lose();
         for (ENTITY* e : made) e->lose();
     }
 }
