@@ -116,6 +116,7 @@ TEST_F(FeatureOrientationViews, ProfilePositionCurvesByGeneratedTag) {
         {"generated lateral of 1", [&](FACE* f) { new TQxGenTagAttrib(f, Id({1}), Tag(1, 0, lateral)); }, true, -1, 0, -1, -1},
         {"generated lateral of 2", [&](FACE* f) { new TQxGenTagAttrib(f, Id({1}), Tag(2, 0, lateral)); }, true, 3, 3, -1, -1},
         {"generated left lateral", [&](FACE* f) { new TQxGenTagAttrib(f, Id({1}), Tag(2, 0, lateral | KRVTQxGenTag::c_left)); }, true, -1, -1, -1, -1},
+        {"generated right lateral", [&](FACE* f) { new TQxGenTagAttrib(f, Id({1}), Tag(2, 0, lateral | KRVTQxGenTag::c_right)); }, true, -1, -1, -1, -1},
         {"sweep lateral of 2", [&](FACE* f) { new TQxSweepGenTagAttrib(f, Id({1}), Tag(2, 0, lateral | 0x8), 0); }, true, 3, 3, -1, -1},
         {"loft of 1, not lateral", [&](FACE* f) {
              new TQxOrderedGenTagAttrib(f, Id({1}), {KRVTQxOrderedGenTag(Tag(1, 0, KRVTQxGenTag::c_face), KRVTQxOrderCountData(1, 1))});
@@ -124,9 +125,17 @@ TEST_F(FeatureOrientationViews, ProfilePositionCurvesByGeneratedTag) {
              new TQxOrderedGenTagAttrib(f, Id({1}), {KRVTQxOrderedGenTag(Tag(2, 0, lateral), KRVTQxOrderCountData(1, 1))});
          }, false, -1, -1, -1, -1},
     };
+    // A seventh face: one of the block's split along its diagonal.
+    std::vector<FACE*> targets = TQxListed<FACE>(body, api_get_faces);
+    COEDGE* start = targets.back()->loop()->start();
+    FACE* half = nullptr;
+    EDGE* diagonal = nullptr;
+    ASSERT_TRUE(api_split_face(targets.back(), start->start(), start->next()->next()->start(), half, diagonal).ok());
+    targets.push_back(half);
+    ASSERT_EQ(targets.size(), std::size(table));
     std::vector<FACE*> named;
     for (std::size_t i = 0; i < std::size(table); ++i) {
-        FACE* f = static_cast<FACE*>(faces[i]);
+        FACE* f = targets[i];
         table[i].name(f);
         if (table[i].oriented) new FO(f, Line(9));
         named.push_back(f);
