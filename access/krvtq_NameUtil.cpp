@@ -1,10 +1,17 @@
 #include "access/krvtq_NameUtil.h"
 
+#include <algorithm>
 #include <map>
 
 #include "access/AttribViews.h"
 #include "attributes/BodySplitTagAttrib.h"
 #include "attributes/ImportForeignTagAttrib.h"
+#include "access/FeatureOrientationViews.h"
+#include "attributes/ContourMatchAttrib.h"
+#include "attributes/GenTagAttrib.h"
+#include "attributes/OrderedGenTagAttrib.h"
+#include "attributes/SweepGenTagAttrib.h"
+#include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/Debug.h"
@@ -260,3 +267,137 @@ bool KRVTQxNameUtil::AddBodySplitTagAttrib(FACE* face, const KRVTQxFeatureIdenti
 }
 
 TQxImportOvrinTagAttrib* KRVTQxNameUtil::GetOvrinTag(ENTITY* entity) { return TQxImportOvrinTagAttrib::FindOn(entity); }
+// ---- feature orientation
+
+namespace {
+
+bool IsStraight(const CURVE* c) { return c->identity(2) == STRAIGHT_TYPE; }
+bool IsCurved(const CURVE* c) { return !IsStraight(c); }
+bool AnyCurve(const CURVE*) { return true; }
+
+const KRVTQxGenTag* FirstLoftTag(const FACE* face) {
+    const TQxOrderedGenTagAttrib* loft = TQxOrderedGenTagAttrib::FindOn(face);
+    return loft != nullptr && !loft->GetEntries().empty() ? &loft->GetEntries().front().GenTag() : nullptr;
+}
+
+// A sweep's lateral face of profile p: its generated, else sweep, else first loft tag.
+bool SweepLateralFaceOf(const FACE* face, std::uint32_t p) {
+    const KRVTQxGenTag* tag = nullptr;
+    if (const auto* g = TQxGenTagAttrib::FindOn(face))
+        tag = &g->GetGenTag();
+    else if (const auto* s = TQxSweepGenTagAttrib::FindOn(face))
+        tag = &s->GetGenTag();
+    else
+        tag = FirstLoftTag(face);
+    if (tag == nullptr || tag->GetProfileNumber() != p) return false;
+    const std::uint32_t flags = tag->GetFlags();
+    return (flags & KRVTQxGenTag::c_lateral) != 0 && (flags & (KRVTQxGenTag::c_left | KRVTQxGenTag::c_right)) == 0;
+}
+
+bool LoftFaceOf(const FACE* face, std::uint32_t p) {
+    const KRVTQxGenTag* tag = FirstLoftTag(face);
+    return tag != nullptr && tag->GetProfileNumber() == p;
+}
+
+// Each profile edge that `useEdge` accepts and that carries a generated tag gives a copy of
+// its curve to the orientation attributes of the target's faces that `matches` its profile
+// number; a face matched again takes the later edge's curve.
+void GiveProfilePositionCurves(BODY* target, BODY* profile, bool (*useEdge)(const CURVE*),
+                               bool (*matches)(const FACE*, std::uint32_t)) {
+    if (target == nullptr || profile == nullptr) return;
+    KRVTQxSetActivePartition partition(target);
+    std::vector<EDGE*> edges;
+    std::vector<FACE*> faces;
+    TagUtil::get_all_edges(profile, edges);
+    TagUtil::get_all_faces(target, faces);
+    for (EDGE* edge : edges) {
+        CURVE* curve = edge->geometry();
+        if (curve == nullptr || !useEdge(curve)) continue;
+        const TQxGenTagAttrib* gen = TQxGenTagAttrib::FindOn(edge);
+        if (gen == nullptr) continue;
+        const std::uint32_t p = gen->GetGenTag().GetProfileNumber();
+        std::vector<FACE*> matched;
+        for (FACE* face : faces)
+            if (matches(face, p)) matched.push_back(face);
+        if (matched.empty()) continue;
+        ENTITY* made = nullptr;
+        TagUtil::copy_entity(curve, made, target);
+        // No copy, nothing to give: the profile's own curve stays the profile's.
+        auto* copy = dynamic_cast<CURVE*>(made);
+        if (copy == nullptr) continue;
+        copy->add();
+        for (FACE* face : matched)
+            if (TQxFeatureOrientationAttrib* fo = TQxFeatureOrientationAttrib::FindOn(face)) fo->SetProfilePositionCurve(copy);
+        copy->remove(true);
+    }
+}
+
+} // namespace
+
+void KRVTQxNameUtil::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) {
+    if (body == nullptr || curve == nullptr) return;
+    TQxRunChangeIn<TQxOnError::eAnswerFalse>(body, [&] {
+        std::vector<FACE*> faces;
+        TagUtil::get_all_faces(body, faces);
+        // Held while the faces take theirs, so that it goes only if none does.
+        curve->add();
+        for (FACE* face : faces)
+            if (std::find(excluded.begin(), excluded.end(), face) == excluded.end())
+                new TQxFeatureOrientationAttrib(face, curve);
+        curve->remove(true);
+    });
+}
+
+void KRVTQxNameUtil::SetProfilePositionCurve(BODY* target, BODY* profile, bool useStraightEdges) {
+    GiveProfilePositionCurves(target, profile, useStraightEdges ? &AnyCurve : &IsCurved, &SweepLateralFaceOf);
+}
+
+void KRVTQxNameUtil::SetLoftProfilePositionCurve(BODY* target, BODY* profile, bool useCurvedEdges) {
+    GiveProfilePositionCurves(target, profile, useCurvedEdges ? &AnyCurve : &IsStraight, &LoftFaceOf);
+}
+
+CURVE* KRVTQxNameUtil::GetProfilePostionCurve(TQxFeatureOrientationAttrib* attrib) {
+    return KRVTQxFeatureOrientationAttrib_xs::GetProfilePostionCurve(attrib);
+}
+
+// ---- contour-match marks
+
+namespace {
+
+// A mark of the kind on an entity that has none yet.
+void MarkUnmarked(ENTITY* entity, std::uint32_t kind, const KRVTQxGenTag& tag = KRVTQxGenTag()) {
+    if (TQxContourMatchAttrib::FindOn(entity) == nullptr)
+        new TQxContourMatchAttrib(entity, kind, tag, KRVTQxEmbeddedName());
+}
+
+} // namespace
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Gentag(ENTITY* entity, KRVTQxGenTag tag) {
+    if (entity == nullptr) return false;
+    return TQxView::Change([&] { MarkUnmarked(entity, TQxContourMatchAttrib::eGenTagSource, tag); });
+}
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Trim(VERTEX* vertex) {
+    if (vertex == nullptr) return false;
+    return TQxView::Change([&] { MarkUnmarked(vertex, TQxContourMatchAttrib::eTrimVertex); });
+}
+
+bool KRVTQxNameUtil::CreateContourMatchAttrib_Extend(BODY* body) {
+    if (body == nullptr) return false;
+    return TQxView::Change([&] {
+        std::vector<VERTEX*> vertices;
+        std::vector<EDGE*> edges;
+        TagUtil::get_all_vertices(body, vertices);
+        for (VERTEX* v : vertices) MarkUnmarked(v, TQxContourMatchAttrib::eExtendedBody);
+        TagUtil::get_all_edges(body, edges);
+        for (EDGE* e : edges) MarkUnmarked(e, TQxContourMatchAttrib::eExtendedBody);
+    });
+}
+
+bool KRVTQxNameUtil::StripContourMatchAttribs(std::vector<ENTITY*>& entities) {
+    if (entities.empty()) return false;
+    return TQxView::Change([&] {
+        for (ENTITY* e : entities)
+            if (TQxContourMatchAttrib* mark = TQxContourMatchAttrib::FindLeafOn(e)) TagUtil::LoseEntity(mark);
+    });
+}

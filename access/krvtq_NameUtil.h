@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "name/FeatureId.h"
+#include "name/GenTag.h"
 
 class APOINT;
 class ATTRIB;
@@ -21,6 +22,7 @@ class PdGePoint3d;
 class SURFACE;
 class TQxImportOvrinTagAttrib;
 class TQxNameTagAttrib;
+class TQxFeatureOrientationAttrib;
 class TQxTagAttrib;
 class VERTEX;
 class curve;
@@ -123,4 +125,30 @@ public:
     static void krv_debug_int64(const char* name, std::int64_t value, FILE* fp);
     static void krv_debug_real(const char* name, double value, FILE* fp);
     static void krv_debug_newline(FILE* fp);
+
+    // ---- feature orientation
+
+    // An orientation attribute with the curve on every face of the body but the excluded
+    // ones, in one bracket; a curve that no face takes is lost.
+    static void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve);
+    // Gives the lateral faces of `target` (generated, sweep or first loft tag; lateral, not
+    // left or right) a copy of the profile edge's curve whose generated tag has their profile
+    // number; straight edges only when asked. Outside any bracket: kernel errors pass on.
+    static void SetProfilePositionCurve(BODY* target, BODY* profile, bool useStraightEdges);
+    // The same for lofts: faces by the first loft tag's profile number alone; curved
+    // edges only when asked.
+    static void SetLoftProfilePositionCurve(BODY* target, BODY* profile, bool useCurvedEdges);
+    // Null for null.
+    static CURVE* GetProfilePostionCurve(TQxFeatureOrientationAttrib* attrib);
+
+    // ---- contour-match marks (each change in one bracket; false for null or a failed bracket)
+
+    // A generated-tag source, unless the entity has a mark already.
+    static bool CreateContourMatchAttrib_Gentag(ENTITY* entity, KRVTQxGenTag tag);
+    // A trim vertex, unless it has a mark already.
+    static bool CreateContourMatchAttrib_Trim(VERTEX* vertex);
+    // The body's unmarked vertices, then its unmarked edges, marked as of an extended body.
+    static bool CreateContourMatchAttrib_Extend(BODY* body);
+    // Loses one mark of each entity (null entries passed by); false for an empty list.
+    static bool StripContourMatchAttribs(std::vector<ENTITY*>& entities);
 };

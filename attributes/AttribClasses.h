@@ -26,3 +26,9 @@
 #include "attributes/CompositeTagAttrib.h"
 #include "attributes/EmbossTagAttrib.h"
 #include "attributes/ImportForeignTagAttrib.h"
+
+// Feature dependency, orientation, contour match and colour.
+#include "attributes/FeatureDependencyAttrib.h"
+#include "attributes/FeatureOrientationAttrib.h"
+#include "attributes/ContourMatchAttrib.h"
+#include "attributes/FFColorAttrib.h"

@@ -1,6 +1,7 @@
 // TagUtil's own operations over the naming attributes. They are declared with the rest
 // of TagUtil in name/TagUtil.h; they live here because they read the attribute classes.
 
+#include "attributes/FeatureDependencyAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
@@ -8,6 +9,7 @@
 #include "name/GUID.h"
 #include "name/TagCallbacksBase.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 #include "platform/kernel/Vectors.h"
 
@@ -102,3 +104,21 @@ FACE* TagUtil::get_face(COEDGE* c) { return c != nullptr && c->loop() != nullptr
 COEDGE* TagUtil::get_partner_coedge(COEDGE* c) { return c != nullptr ? c->partner() : nullptr; }
 bool TagUtil::is_ReverseCoedge(COEDGE* c) { return c != nullptr && c->sense() == REVERSED; }
 double TagUtil::get_resabs() { return KRV::get_resabs(); }
+
+TQxFeatureDependencyAttrib* TagUtil::GetFDA(ENTITY* entity) {
+    if (entity == nullptr) return nullptr;
+    if (!is_face(entity) && !IdentityIs(entity, 1, EDGE_TYPE) && !IdentityIs(entity, 1, VERTEX_TYPE)) return nullptr;
+    return TQxFeatureDependencyAttrib::FindOn(entity);
+}
+
+void TagUtil::AddFeatureDependencyInfo(ENTITY* entity, const KRVTQxFeatureIdentifier& id, bool onlyNamed) {
+    if (entity == nullptr) return;
+    if (onlyNamed && GetNameTagAttrib(entity) == nullptr) return;
+    const std::uint32_t node = id.empty() ? 0u : id[0].NodeId();
+    TQxRunChangeIn<TQxOnError::eRaiseAgain>(entity, [&] {
+        if (TQxFeatureDependencyAttrib* fda = GetFDA(entity))
+            fda->AddNodeId(node);
+        else
+            new TQxFeatureDependencyAttrib(entity, node);
+    });
+}

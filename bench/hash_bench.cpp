@@ -22,8 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "access/EmbeddedNameHash.h"
-#include "access/SequentialSet.h"
+#include "name/EmbeddedNameHash.h"
+#include "name/SequentialSet.h"
 
 namespace {
 

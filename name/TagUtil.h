@@ -4,6 +4,7 @@
 
 #include "name/TagCallbacksBase.h"
 
+class TQxFeatureDependencyAttrib;
 class TQxGenTagAttrib;
 class TQxImmediateMatchedAttrib;
 
@@ -93,4 +94,12 @@ public:
     static COEDGE* get_partner_coedge(COEDGE* coedge);
     static bool is_ReverseCoedge(COEDGE* coedge);
     static double get_resabs();
+
+    // Feature dependencies. GetFDA: the entity's dependency attribute; null unless the
+    // entity is a face, an edge or a vertex. AddFeatureDependencyInfo adds the node id of
+    // the identifier's first feature (inside the entity's partition and the kernel's API
+    // bracket, a kernel error raised again), making the attribute when there is none; an
+    // empty identifier adds no id. With `onlyNamed`, entities without a name tag are left alone.
+    static TQxFeatureDependencyAttrib* GetFDA(ENTITY* entity);
+    static void AddFeatureDependencyInfo(ENTITY* entity, const KRVTQxFeatureIdentifier& id, bool onlyNamed);
 };

@@ -64,8 +64,9 @@ Fields SavedAndRestored(const Fields& fields, int version) {
 }
 
 // The model of `root` saved and restored into the default history: the restored root, or
-// null (with a test failure) when either step failed. The caller loses it.
-inline ENTITY* SavedAndRestoredModel(ENTITY* root) {
+// null (with a test failure) when either step failed; `stream`, when given, receives the
+// saved bytes. The caller loses the root.
+inline ENTITY* SavedAndRestoredModel(ENTITY* root, std::vector<unsigned char>* stream = nullptr) {
     ENTITY_LIST list;
     list.add(root);
     std::vector<unsigned char> bytes;
@@ -74,5 +75,6 @@ inline ENTITY* SavedAndRestoredModel(ENTITY* root) {
     ENTITY_LIST back;
     const outcome restored = saved.ok() ? api_restore_entity_list(bytes.data(), bytes.size(), back) : saved;
     EXPECT_TRUE(restored.ok()) << restored.info();
+    if (stream != nullptr) *stream = bytes;
     return restored.ok() ? back[0] : nullptr;
 }

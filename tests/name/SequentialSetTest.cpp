@@ -1,4 +1,4 @@
-#include "access/SequentialSet.h"
+#include "name/SequentialSet.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "access/EmbeddedNameHash.h"
+#include "name/EmbeddedNameHash.h"
 #include "name/EmbeddedName.h"
 
 namespace {

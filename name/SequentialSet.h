@@ -6,7 +6,7 @@
 // or more. Below that there is no index and a lookup scans the elements.
 //
 // The hash functor is called as hash(key, m) and answers a slot in [0, m)
-// (see access/EmbeddedNameHash.h). Inserting may reallocate the element vector,
+// (see name/EmbeddedNameHash.h). Inserting may reallocate the element vector,
 // so references and iterators into it are invalidated as for std::vector;
 // positions are not.
 
