@@ -59,6 +59,15 @@ public:
     static int GetValue(ATTRIB_GEN_NAME* attrib);
     static bool EqualValue(ATTRIB_GEN_NAME* a, ATTRIB_GEN_NAME* b);
 
+    // ---- sheet-metal face predicates (false for null and for anything but a face)
+
+    static bool IsEntityCornerSculptFace(ENTITY* entity);
+    // The first flange tag found is the flange's far face.
+    static bool IsEntityFlangeFarFace(ENTITY* entity);
+    // A flange tag decides by its gen tag's sheet-metal and bend bits; without one, a bend
+    // tag by its region and side.
+    static bool IsEntityCylindricalBendFace(ENTITY* entity);
+
     // ---- topology and geometry
 
     static VERTEX* CoEdgeStartVertex(COEDGE* coedge);

@@ -192,9 +192,13 @@ bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t l
     return true;
 }
 
+// The entry leaves after the kernel's lose, which may fail before it changes anything;
+// the keys and whether the tag stands in the table are taken while it has its owner.
 void TQxNameTagAttrib::LoseFeatureName() {
-    if (owner() != nullptr && HasHistory(this)) LeaveTable(QuickLookupKeys());
+    const bool registered = owner() != nullptr && HasHistory(this);
+    const std::vector<KRVTQxQuickLookupIndex> keys = registered ? QuickLookupKeys() : std::vector<KRVTQxQuickLookupIndex>();
     TQxAttribLevel::lose();
+    if (registered) LeaveTable(keys);
 }
 
 void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {

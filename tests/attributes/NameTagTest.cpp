@@ -367,3 +367,25 @@ TEST_F(NameTag, MergeSelectorKeepsTheFirstUnlessItsSelectTakesTheOther) {
     EXPECT_FALSE(KRVTQxMergeSelector::Select(large, small));  // 2: take the other
     EXPECT_TRUE(KRVTQxMergeSelector::Select(large, same));    // 0: cannot choose
 }
+
+namespace {
+using NameTagLose = attrib_test::BlockInHistory;
+} // namespace
+
+// The entry leaves the table only after the kernel's lose, which may fail first.
+TEST_F(NameTagLose, AFailedLoseKeepsTheEntryAndASuccessfulOneRemovesIt) {
+    FACE* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
+    TestSameKindTag* tag = nullptr;
+    ASSERT_TRUE(KRV::api_bracket([&] { tag = new TestSameKindTag(face, Id({1}), 5); }).ok());
+    api_note_state(stream);
+    const KRVTQxQuickLookupIndex key(Id({1}), 5);
+    ASSERT_EQ(host->TableValues(key).size(), 1u);
+    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
+    EXPECT_FALSE(KRV::api_bracket([&] { tag->lose(); }).ok());
+    EXPECT_EQ(TestSameKindTag::FindOn(face), tag);
+    EXPECT_EQ(host->TableValues(key).size(), 1u);
+    EXPECT_EQ(Mismatch(), "");
+    ASSERT_TRUE(KRV::api_bracket([&] { tag->lose(); }).ok());
+    EXPECT_TRUE(host->TableValues(key).empty());
+    EXPECT_EQ(Mismatch(), "");
+}
