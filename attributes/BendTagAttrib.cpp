@@ -45,13 +45,6 @@ KRVTQxTagProgenitorData* TQxBendTagFields::MakeProgenitorData(const KRVTQxFeatur
     return new KRVTQxBendProgenitorData(id, m_id);
 }
 
-TQxBendTagAttrib::TQxBendTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                   const KRVTQxBendProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
 // ---- bend-part tag
 
 void TQxBendPartTagFields::save_fields() const {

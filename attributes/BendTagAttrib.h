@@ -22,15 +22,13 @@ struct TQxBendTagFields {
 };
 
 // "TQx_bend_tag": a face or edge made by a bend.
-class TQxBendTagAttrib : public TQxSheetMetalNameTag<TQxBendTagAttrib, KRVTQ::eBendTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                                     TQxBendTagFields, TQxNestedNameRule::eIgnored> {
+class TQxBendTagAttrib : public TQxProgenitorIdNameTag<TQxBendTagAttrib, KRVTQ::eBendTagAttrib, TQxNameCopyVariant::eFaceOnly,
+                                                       TQxBendTagFields, TQxNestedNameRule::eIgnored> {
 public:
     static constexpr const char* c_typeName = "TQx_bend_tag";
 
     TQxBendTagAttrib() = default;
-    TQxBendTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxBendProgenitorId& progenitor);
-
-    const KRVTQxBendProgenitorId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };
 
 struct TQxBendPartTagFields {

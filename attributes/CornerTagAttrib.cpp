@@ -80,13 +80,6 @@ KRVTQxTagProgenitorData* TQxCornerSculptTagFields::MakeProgenitorData(const KRVT
     return new KRVTQxCornerSculptProgenitorData(id, m_id);
 }
 
-TQxCornerSculptTagAttrib::TQxCornerSculptTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                                   const KRVTQxCornerProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
 bool TQxCornerSculptTagAttrib::IsTrackingTwoEntitiesOfSameType() const {
     const auto left = GetProgenitor().GetLeftEntityType();
     return left >= KRVTQxCornerProgenitorId::eFace && left <= KRVTQxCornerProgenitorId::eVertex &&
@@ -99,11 +92,11 @@ void TQxCornerSculptTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
         if (ownerDeleted) move(other);
         return;
     }
-    TQxSheetMetalNameTag::merge_owner(other, ownerDeleted);
+    TQxProgenitorIdNameTag::merge_owner(other, ownerDeleted);
 }
 
 void TQxCornerSculptTagAttrib::register_type(restore_def*& parentTable) {
-    TQxSheetMetalNameTag::register_type(parentTable);
+    TQxProgenitorIdNameTag::register_type(parentTable);
     // The policy finds the tag by its kind code, which only this class answers.
     TQxNameTagMergeQueries::s_tracksTwoEntitiesOfSameType = [](const TQxNameTagAttrib* sculpt) {
         return static_cast<const TQxCornerSculptTagAttrib*>(sculpt)->IsTrackingTwoEntitiesOfSameType();

@@ -54,15 +54,14 @@ struct TQxCornerSculptTagFields {
 
 // "TQx_Corner_Sculpt_tag": a face of a sculpted corner.
 class TQxCornerSculptTagAttrib
-    : public TQxSheetMetalNameTag<TQxCornerSculptTagAttrib, KRVTQ::eCornerSculptTagAttrib,
-                                  TQxNameCopyVariant::eSameKind, TQxCornerSculptTagFields> {
+    : public TQxProgenitorIdNameTag<TQxCornerSculptTagAttrib, KRVTQ::eCornerSculptTagAttrib,
+                                    TQxNameCopyVariant::eSameKind, TQxCornerSculptTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_Corner_Sculpt_tag";
 
     TQxCornerSculptTagAttrib() = default;
-    TQxCornerSculptTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxCornerProgenitorId& progenitor);
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 
-    const KRVTQxCornerProgenitorId& GetProgenitor() const { return fields().m_id; }
     // Both sides are of one kind, and a face, bend face, edge or vertex.
     bool IsTrackingTwoEntitiesOfSameType() const;
 

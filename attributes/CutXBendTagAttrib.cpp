@@ -17,13 +17,6 @@ void TQxCutXBendCappingFaceTagFields::restore_fields(int) {
     m_id = KRVTQxCutXBendCappingFaceProgId(type, name);
 }
 
-TQxCutXBendCappingFaceTagAttrib::TQxCutXBendCappingFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                                                 const KRVTQxCutXBendCappingFaceProgId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
 // ---- rim tag
 
 void TQxCutXBendRimFaceTagFields::save_fields() const {
@@ -61,11 +54,4 @@ void TQxCutXBendRimFaceTagFields::AppendDigestWords(std::vector<std::uint32_t>& 
                                profile.GetFlags(), wrapper.GetName().NameCookie()});
     for (const KRVTQxCutXBendProfilePosition& p : wrapper.GetProfilePositionVect())
         words.insert(words.end(), {p.GetCount(), p.GetOrder()});
-}
-
-TQxCutXBendRimFaceTagAttrib::TQxCutXBendRimFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                                         const KRVTQxCutXBendRimFaceProgId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
 }

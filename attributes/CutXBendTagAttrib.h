@@ -24,17 +24,14 @@ struct TQxCutXBendCappingFaceTagFields {
 
 // "TQx_CutXBendBottomFaceTag": a capping face (bottom 1, top 2) of a cut across a bend.
 class TQxCutXBendCappingFaceTagAttrib
-    : public TQxSheetMetalNameTag<TQxCutXBendCappingFaceTagAttrib, KRVTQ::eCutXBendCappingFaceTagAttrib,
-                                  TQxNameCopyVariant::eSameKind, TQxCutXBendCappingFaceTagFields,
-                                  TQxNestedNameRule::eIgnored> {
+    : public TQxProgenitorIdNameTag<TQxCutXBendCappingFaceTagAttrib, KRVTQ::eCutXBendCappingFaceTagAttrib,
+                                    TQxNameCopyVariant::eSameKind, TQxCutXBendCappingFaceTagFields,
+                                    TQxNestedNameRule::eIgnored> {
 public:
     static constexpr const char* c_typeName = "TQx_CutXBendBottomFaceTag";
 
     TQxCutXBendCappingFaceTagAttrib() = default;
-    TQxCutXBendCappingFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                    const KRVTQxCutXBendCappingFaceProgId& progenitor);
-
-    const KRVTQxCutXBendCappingFaceProgId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };
 
 struct TQxCutXBendRimFaceTagFields {
@@ -56,14 +53,11 @@ struct TQxCutXBendRimFaceTagFields {
 
 // "TQx_CutXBendRimFaceTag": a rim face of a cut across a bend.
 class TQxCutXBendRimFaceTagAttrib
-    : public TQxSheetMetalNameTag<TQxCutXBendRimFaceTagAttrib, KRVTQ::eCutXBendRimFaceTagAttrib,
-                                  TQxNameCopyVariant::eSameKind, TQxCutXBendRimFaceTagFields> {
+    : public TQxProgenitorIdNameTag<TQxCutXBendRimFaceTagAttrib, KRVTQ::eCutXBendRimFaceTagAttrib,
+                                    TQxNameCopyVariant::eSameKind, TQxCutXBendRimFaceTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_CutXBendRimFaceTag";
 
     TQxCutXBendRimFaceTagAttrib() = default;
-    TQxCutXBendRimFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                const KRVTQxCutXBendRimFaceProgId& progenitor);
-
-    const KRVTQxCutXBendRimFaceProgId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };

@@ -40,19 +40,12 @@ KRVTQxTagProgenitorData* TQxFlangeTagFields::MakeProgenitorData(const KRVTQxFeat
     return new KRVTQxFlangeProgenitorData(id, m_id);
 }
 
-TQxFlangeTagAttrib::TQxFlangeTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                       const KRVTQxFlangeProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
 void TQxFlangeTagAttrib::SetProgenitorGenTag(const KRVTQxGenTag& tag) {
     Modify([&tag](auto& f) { f.m_id.SetGenTag(tag); });
 }
 
 void TQxFlangeTagAttrib::register_type(restore_def*& parentTable) {
-    TQxSheetMetalNameTag::register_type(parentTable);
+    TQxProgenitorIdNameTag::register_type(parentTable);
     // The policy finds the tag by its kind code, which only this class answers.
     TQxNameTagMergeQueries::s_isFlangeFarFace = [](const TQxNameTagAttrib* flange) {
         return static_cast<const TQxFlangeTagAttrib*>(flange)->IsFarFace();

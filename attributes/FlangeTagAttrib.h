@@ -22,15 +22,14 @@ struct TQxFlangeTagFields {
 // "TQx_flange_tag": a face of a sheet-metal flange. Its quick-lookup datum is the
 // default, so a new gen tag moves no entry.
 class TQxFlangeTagAttrib
-    : public TQxSheetMetalNameTag<TQxFlangeTagAttrib, KRVTQ::eFlangeTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                  TQxFlangeTagFields, TQxNestedNameRule::eIgnored> {
+    : public TQxProgenitorIdNameTag<TQxFlangeTagAttrib, KRVTQ::eFlangeTagAttrib, TQxNameCopyVariant::eFaceOnly,
+                                    TQxFlangeTagFields, TQxNestedNameRule::eIgnored> {
 public:
     static constexpr const char* c_typeName = "TQx_flange_tag";
 
     TQxFlangeTagAttrib() = default;
-    TQxFlangeTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxFlangeProgenitorId& progenitor);
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 
-    const KRVTQxFlangeProgenitorId& GetProgenitor() const { return fields().m_id; }
     void SetProgenitorGenTag(const KRVTQxGenTag& tag);
     // The flange's far face (near/far cap type 2).
     bool IsFarFace() const { return GetProgenitor().GetNearFarCapType() == KRVTQxFlangeProgenitorId::eFarCap; }

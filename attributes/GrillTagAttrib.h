@@ -24,17 +24,14 @@ struct TQxGrillSplitTagFields {
 
 // "TQx_grill_split_face_tag": a face a grill split, nested on the face's own name.
 class TQxGrillSplitTagAttrib
-    : public TQxSheetMetalNameTag<TQxGrillSplitTagAttrib, KRVTQ::eGrillSplitTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                  TQxGrillSplitTagFields> {
+    : public TQxProgenitorIdNameTag<TQxGrillSplitTagAttrib, KRVTQ::eGrillSplitTagAttrib, TQxNameCopyVariant::eFaceOnly,
+                                    TQxGrillSplitTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_grill_split_face_tag";
 
     TQxGrillSplitTagAttrib() = default;
     // The owner is a face or a name tag.
-    TQxGrillSplitTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                           const KRVTQxGrillSplitProgenitorId& progenitor);
-
-    const KRVTQxGrillSplitProgenitorId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };
 
 struct TQxGrillOffsetTagFields {
@@ -63,14 +60,11 @@ struct TQxGrillOffsetTagFields {
 
 // "TQx_GrillOffset_Brep_tag": a face of a grill's offset surface, numbered by the grill.
 class TQxGrillOffsetTagAttrib
-    : public TQxSheetMetalNameTag<TQxGrillOffsetTagAttrib, KRVTQ::eGrillOffsetTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                  TQxGrillOffsetTagFields> {
+    : public TQxProgenitorIdNameTag<TQxGrillOffsetTagAttrib, KRVTQ::eGrillOffsetTagAttrib, TQxNameCopyVariant::eFaceOnly,
+                                    TQxGrillOffsetTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_GrillOffset_Brep_tag";
 
     TQxGrillOffsetTagAttrib() = default;
-    TQxGrillOffsetTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                            const KRVTQxGrillOffsetProgenitorId& progenitor);
-
-    const KRVTQxGrillOffsetProgenitorId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };

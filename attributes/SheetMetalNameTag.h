@@ -4,6 +4,7 @@
 // generic comparisons take the nested names, and the stored forms of counted lists.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "attributes/NameTagAttrib.h"
@@ -52,6 +53,24 @@ private:
         auto* o = static_cast<Self*>(other);
         return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->Level::fields() == this->fields();
     }
+};
+
+// A class whose payload is one progenitor id, kept in its fields as m_id exactly as given.
+template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
+          TQxNestedNameRule Rule = TQxNestedNameRule::eCompared>
+class TQxProgenitorIdNameTag : public TQxSheetMetalNameTag<Self, Kind, Copy, Fields, Rule> {
+    using Tag = TQxSheetMetalNameTag<Self, Kind, Copy, Fields, Rule>;
+
+public:
+    using Id = decltype(std::declval<Fields&>().m_id);
+
+    TQxProgenitorIdNameTag() = default;
+    TQxProgenitorIdNameTag(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const Id& progenitor) : Tag(owner, id) {
+        this->InitFields().m_id = progenitor;
+        this->RegisterNewName();
+    }
+
+    const Id& GetProgenitor() const { return this->fields().m_id; }
 };
 
 namespace TQxStoredList {

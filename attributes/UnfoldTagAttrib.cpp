@@ -44,13 +44,6 @@ void TQxUnfoldBendLineTagFields::restore_fields(int version) {
     m_id.SetData(line, entity, names, tag);
 }
 
-TQxUnfoldBendLineTagAttrib::TQxUnfoldBendLineTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                                       const KRVTQxUnfoldBendLineProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
 // Two named entities keep their names: whether the survivor should take the union of
 // the name sets is not settled, and the other name need not be a bend-line tag.
 void TQxUnfoldBendLineTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
@@ -90,17 +83,3 @@ KRVTQxTagProgenitorData* TQxKindNameSetTagFields<Id, DigestCode>::MakeProgenitor
 
 template struct TQxKindNameSetTagFields<KRVTQxUnfoldGeomReplProgenitorId, 0>;
 template struct TQxKindNameSetTagFields<KRVTQxUnfoldProgenitorId, 48>;
-
-TQxUnfoldGeomReplTagAttrib::TQxUnfoldGeomReplTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                                       const KRVTQxUnfoldGeomReplProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}
-
-TQxUnfoldTagAttrib::TQxUnfoldTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                                       const KRVTQxUnfoldProgenitorId& progenitor)
-    : TQxSheetMetalNameTag(owner, id) {
-    InitFields().m_id = progenitor;
-    RegisterNewName();
-}

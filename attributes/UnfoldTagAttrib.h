@@ -20,17 +20,15 @@ struct TQxUnfoldBendLineTagFields {
 
 // "TQx_unfold_bend_line_tag": a bend line (centre line or extent) drawn on a flat pattern.
 class TQxUnfoldBendLineTagAttrib
-    : public TQxSheetMetalNameTag<TQxUnfoldBendLineTagAttrib, KRVTQ::eUnfoldBendLineTagAttrib,
-                                  TQxNameCopyVariant::eEdgeOnly, TQxUnfoldBendLineTagFields,
-                                  TQxNestedNameRule::eNoEqualUpTo> {
+    : public TQxProgenitorIdNameTag<TQxUnfoldBendLineTagAttrib, KRVTQ::eUnfoldBendLineTagAttrib,
+                                    TQxNameCopyVariant::eEdgeOnly, TQxUnfoldBendLineTagFields,
+                                    TQxNestedNameRule::eNoEqualUpTo> {
 public:
     static constexpr const char* c_typeName = "TQx_unfold_bend_line_tag";
 
     TQxUnfoldBendLineTagAttrib() = default;
-    TQxUnfoldBendLineTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                               const KRVTQxUnfoldBendLineProgenitorId& progenitor);
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 
-    const KRVTQxUnfoldBendLineProgenitorId& GetProgenitor() const { return fields().m_id; }
 
     // Not the name-tag policy: onto an unnamed entity the tag moves when its owner
     // goes; beside another name both stay as they are.
@@ -62,28 +60,23 @@ struct TQxUnfoldTagFields : TQxKindNameSetTagFields<KRVTQxUnfoldProgenitorId, 48
 
 // "TQx_unfold_geom_repl_tag": a face whose geometry the kernel replaced.
 class TQxUnfoldGeomReplTagAttrib
-    : public TQxSheetMetalNameTag<TQxUnfoldGeomReplTagAttrib, KRVTQ::eUnfoldGeomReplTagAttrib,
-                                  TQxNameCopyVariant::eFaceOnly, TQxUnfoldGeomReplTagFields,
-                                  TQxNestedNameRule::eNoEqualUpTo> {
+    : public TQxProgenitorIdNameTag<TQxUnfoldGeomReplTagAttrib, KRVTQ::eUnfoldGeomReplTagAttrib,
+                                    TQxNameCopyVariant::eFaceOnly, TQxUnfoldGeomReplTagFields,
+                                    TQxNestedNameRule::eNoEqualUpTo> {
 public:
     static constexpr const char* c_typeName = "TQx_unfold_geom_repl_tag";
 
     TQxUnfoldGeomReplTagAttrib() = default;
-    TQxUnfoldGeomReplTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
-                               const KRVTQxUnfoldGeomReplProgenitorId& progenitor);
-
-    const KRVTQxUnfoldGeomReplProgenitorId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };
 
 // "TQx_Unfold_face_tag": a face of an unfolded or refolded body.
 class TQxUnfoldTagAttrib
-    : public TQxSheetMetalNameTag<TQxUnfoldTagAttrib, KRVTQ::eUnfoldTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                  TQxUnfoldTagFields, TQxNestedNameRule::eIgnored> {
+    : public TQxProgenitorIdNameTag<TQxUnfoldTagAttrib, KRVTQ::eUnfoldTagAttrib, TQxNameCopyVariant::eFaceOnly,
+                                    TQxUnfoldTagFields, TQxNestedNameRule::eIgnored> {
 public:
     static constexpr const char* c_typeName = "TQx_Unfold_face_tag";
 
     TQxUnfoldTagAttrib() = default;
-    TQxUnfoldTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxUnfoldProgenitorId& progenitor);
-
-    const KRVTQxUnfoldProgenitorId& GetProgenitor() const { return fields().m_id; }
+    using TQxProgenitorIdNameTag::TQxProgenitorIdNameTag;
 };

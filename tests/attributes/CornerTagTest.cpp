@@ -18,16 +18,8 @@ using sheet_test::RecordAs;
 
 using Corner = KRVTQxCornerProgenitorId;
 
-class CornerTag : public sheet_test::SheetMetalNames {
-protected:
-    // Where a tag is now: "O", "X", or "lost" (on neither entity).
-    static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
-        for (const ENTITY* e : {o, x})
-            for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
-                if (a == tag) return e == o ? "O" : "X";
-        return "lost";
-    }
-};
+using CornerTag = sheet_test::SheetMetalNames;
+using attrib_test::Place;
 
 KRVTQxEmbeddedNameVec Names(std::initializer_list<std::uint32_t> cookies) {
     KRVTQxEmbeddedNameVec names;
@@ -236,19 +228,15 @@ TEST_F(CornerTag, MarkerFollowsSplitsAndGeneratedNameCopiesOnly) {
     EXPECT_EQ(marker->owner(), edges[0]);
 
     // Saved and restored, the marker has no pointers.
-    ENTITY_LIST list;
-    list.add(body);
-    std::vector<unsigned char> bytes;
-    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-    ENTITY_LIST back;
-    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
+    ENTITY* back = attrib_test::SavedAndRestored(body);
+    ASSERT_NE(back, nullptr);
     int restored = 0;
-    for (EDGE* e : TQxListed<EDGE>(back[0], api_get_edges))
+    for (EDGE* e : TQxListed<EDGE>(back, api_get_edges))
         if (auto* m = TQxCornerSculptAttrib::FindOn(e)) {
             ++restored;
             EXPECT_EQ(m->GetFirstProgenitor(), nullptr);
             EXPECT_EQ(m->GetSecondProgenitor(), nullptr);
         }
     EXPECT_EQ(restored, 2);
-    back[0]->lose();
+    back->lose();
 }

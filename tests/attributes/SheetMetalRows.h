@@ -133,16 +133,11 @@ private:
         }
 
         // The whole chain saved and restored gives an equal tag on the same entity.
-        ENTITY_LIST list;
-        list.add(body);
-        std::vector<unsigned char> bytes;
-        ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-        ENTITY_LIST back;
-        ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back).ok());
-        ASSERT_EQ(back.count(), 1);
+        ENTITY* back = attrib_test::SavedAndRestored(body);
+        ASSERT_NE(back, nullptr);
         auto restoredAt = [&](const ENTITY* original) -> TQxNameTagAttrib* {
             const std::vector<ENTITY*> before = attrib_test::Entities(body, Lister(original));
-            const std::vector<ENTITY*> after = attrib_test::Entities(back[0], Lister(original));
+            const std::vector<ENTITY*> after = attrib_test::Entities(back, Lister(original));
             for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
                 if (before[i] == original) return OfKind(after[i], row.kind);
             return nullptr;
@@ -150,7 +145,7 @@ private:
         TQxNameTagAttrib* restored = restoredAt(owner);
         ASSERT_NE(restored, nullptr);
         EXPECT_TRUE(restored->IsEqual(tag));
-        back[0]->lose();
+        back->lose();
 
         // A name of another class is never equal, and Select cannot choose against it.
         auto* stranger = new TestSameKindTag(Of(row.copiesOnto.at(0), 2), id, 1);
