@@ -7,12 +7,19 @@
 
 // ---- bend tag
 
+namespace {
+
+// The group and the four kinds, in stored and digest order.
+std::vector<std::uint32_t> GroupAndKinds(const KRVTQxBendProgenitorId& id) {
+    return {static_cast<std::uint32_t>(id.GetGroupID()), std::uint32_t(id.GetRegionType()), std::uint32_t(id.GetSideType()),
+            std::uint32_t(id.GetLateralType()), std::uint32_t(id.GetReliefType())};
+}
+
+} // namespace
+
 void TQxBendTagFields::save_fields() const {
     const KRVTQxOrderCountData oc = m_id.GetOrderCountData();
-    for (std::uint32_t word : {static_cast<std::uint32_t>(m_id.GetGroupID()), std::uint32_t(m_id.GetRegionType()),
-                               std::uint32_t(m_id.GetSideType()), std::uint32_t(m_id.GetLateralType()),
-                               std::uint32_t(m_id.GetReliefType())})
-        write_int(static_cast<int>(word));
+    for (std::uint32_t word : GroupAndKinds(m_id)) write_int(static_cast<int>(word));
     write_int(oc.Order());
     write_int(oc.Count());
     write_embedded_name(m_id.GetProgenitorName());
@@ -35,10 +42,10 @@ void TQxBendTagFields::restore_fields(int version) {
 
 void TQxBendTagFields::AppendDigestWords(std::vector<std::uint32_t>& words) const {
     const KRVTQxOrderCountData oc = m_id.GetOrderCountData();
-    words.insert(words.end(), {static_cast<std::uint32_t>(m_id.GetGroupID()), std::uint32_t(m_id.GetRegionType()),
-                               std::uint32_t(m_id.GetSideType()), std::uint32_t(m_id.GetLateralType()),
-                               std::uint32_t(m_id.GetReliefType()), static_cast<std::uint32_t>(oc.Order()),
-                               static_cast<std::uint32_t>(oc.Count()), m_id.GetProgenitorName().NameCookie()});
+    const std::vector<std::uint32_t> kinds = GroupAndKinds(m_id);
+    words.insert(words.end(), kinds.begin(), kinds.end());
+    words.insert(words.end(), {static_cast<std::uint32_t>(oc.Order()), static_cast<std::uint32_t>(oc.Count()),
+                               m_id.GetProgenitorName().NameCookie()});
 }
 
 KRVTQxTagProgenitorData* TQxBendTagFields::MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {
