@@ -27,7 +27,7 @@ public:
     TQX_VIEW_MEMBERS(Base)
     // Kept only when it is a bend-line feature tag (no plain tag is one): the view is
     // empty otherwise.
-    explicit KRVTQxBendLineFeatureTagAttrib_xs(const TQxTagAttrib* attrib);
+    KRVTQxBendLineFeatureTagAttrib_xs(const TQxTagAttrib* attrib);  // NOLINT: views convert implicitly
 
     static TQxBendLineFeatureTagAttrib* FindBendLineFeatureTagAttrib(const ENTITY* e) {
         return TQxView::Find<TQxBendLineFeatureTagAttrib>(e);
