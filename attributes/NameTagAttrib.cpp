@@ -192,13 +192,23 @@ bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t l
     return true;
 }
 
-// The entry leaves after the kernel's lose, which may fail before it changes anything;
-// the keys and whether the tag stands in the table are taken while it has its owner.
+// The kernel's lose may free the tag, so the entry leaves before it; when that lose fails
+// (before it changes anything) the entry comes back, so a failed bracket leaves the table
+// as it leaves the model.
 void TQxNameTagAttrib::LoseFeatureName() {
     const bool registered = owner() != nullptr && HasHistory(this);
-    const std::vector<KRVTQxQuickLookupIndex> keys = registered ? QuickLookupKeys() : std::vector<KRVTQxQuickLookupIndex>();
-    TQxAttribLevel::lose();
-    if (registered) LeaveTable(keys);
+    if (!registered) {
+        TQxAttribLevel::lose();
+        return;
+    }
+    const std::vector<KRVTQxQuickLookupIndex> keys = QuickLookupKeys();
+    LeaveTable(keys);
+    try {
+        TQxAttribLevel::lose();
+    } catch (...) {
+        EnterTable(keys);
+        throw;
+    }
 }
 
 void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {

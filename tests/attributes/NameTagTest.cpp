@@ -366,7 +366,7 @@ namespace {
 using NameTagLose = attrib_test::BlockInHistory;
 } // namespace
 
-// The entry leaves the table only after the kernel's lose, which may fail first.
+// A lose that the kernel fails leaves the entry in the table.
 TEST_F(NameTagLose, AFailedLoseKeepsTheEntryAndASuccessfulOneRemovesIt) {
     FACE* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
     TestSameKindTag* tag = nullptr;
