@@ -88,8 +88,8 @@ bool TQxCornerSculptTagAttrib::IsTrackingTwoEntitiesOfSameType() const {
 
 void TQxCornerSculptTagAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {
     if (!is_face(other)) return;
-    if (TQxNameTagAttrib::FindOn(other) == nullptr) {
-        if (ownerDeleted) move(other);
+    if (ownerDeleted && TQxNameTagAttrib::FindOn(other) == nullptr) {
+        move(other);
         return;
     }
     TQxProgenitorIdNameTag::merge_owner(other, ownerDeleted);

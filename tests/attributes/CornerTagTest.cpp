@@ -142,11 +142,20 @@ TEST_F(CornerTag, SculptTracksTwoEntitiesOfOneTypeAndMovesOntoAnUnnamedFace) {
     auto* sculpt = new TQxCornerSculptTagAttrib(faces[0], Id(1), Sculpt(3, 3));
     sculpt->merge_owner(edges[0], true);  // not a face
     EXPECT_EQ(sculpt->owner(), faces[0]);
-    sculpt->merge_owner(faces[1], false);  // its owner stays
+    // Its owner stays: the name-tag policy, here the application's face merge.
+    host->ClearCalls();
+    sculpt->merge_owner(faces[1], false);
     EXPECT_EQ(sculpt->owner(), faces[0]);
+    EXPECT_EQ(host->CallCount("ProcessFaceMerge"), 1u);
+    host->ClearCalls();
     sculpt->merge_owner(faces[1], true);
     EXPECT_EQ(sculpt->owner(), faces[1]);
     EXPECT_TRUE(sculpt->GetProgenitor() == Sculpt(3, 3));
+    EXPECT_EQ(host->CallCount("ProcessFaceMerge"), 0u);
+    // Onto a named face, the policy again.
+    new TestSameKindTag(faces[2], Id(2), 1);
+    sculpt->merge_owner(faces[2], true);
+    EXPECT_EQ(host->CallCount("ProcessFaceMerge"), 1u);
 }
 
 // The face merge of the name-tag policy while the application tags corners: the
