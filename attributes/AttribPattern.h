@@ -195,7 +195,7 @@ public:
     // fields' own assignment.
     void roll_assign(const ENTITY& from) override {
         Direct::roll_assign(from);
-        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Self&>(from).TQxAttribLevel::fields();
+        if (&from != this) static_cast<Fields&>(*this) = static_cast<const TQxAttribLevel&>(static_cast<const Self&>(from)).fields();
     }
 
     void enlist() override {
@@ -316,7 +316,7 @@ protected:
     // from itself leaves everything as it is.
     void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
         Direct::copy_common(list, from, pm, flags, reason);
-        if (from != &self()) InitFields() = from->TQxAttribLevel::fields();
+        if (from != &self()) InitFields() = static_cast<const TQxAttribLevel&>(*from).fields();
     }
 
     // Every level's fields from the master down, member by member.
@@ -324,7 +324,7 @@ protected:
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            InitFields() = from.TQxAttribLevel::fields();
+            InitFields() = static_cast<const TQxAttribLevel&>(from).fields();
     }
 
 private:

@@ -192,7 +192,7 @@ public:
     std::uint32_t Select(TQxNameTagAttrib* other) override {
         if constexpr (TQxFieldsDetail::HasSelect<Fields>::value) {
             if (!Self::is_this(other)) return KRVTQxMergeSelector::eUndecided;
-            return this->fields().Select(static_cast<Self*>(other)->Level::fields());
+            return this->fields().Select(static_cast<const Level&>(*static_cast<Self*>(other)).fields());
         } else {
             return TQxNameTagAttrib::Select(other);
         }
@@ -202,7 +202,7 @@ public:
     bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
         if (!Self::is_this(other)) return false;
         auto* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->Level::fields() == this->fields() &&
+        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && static_cast<const Level&>(*o).fields() == this->fields() &&
                this->NestedNamesEqual(other, limit);
     }
     void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {

@@ -51,7 +51,7 @@ private:
     bool SamePayload(TQxNameTagAttrib* other) const {
         if (!Self::is_this(other)) return false;
         auto* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->Level::fields() == this->fields();
+        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && static_cast<const Level&>(*o).fields() == this->fields();
     }
 };
 
