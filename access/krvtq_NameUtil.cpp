@@ -12,6 +12,9 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "name/ChangePolicy.h"
+#include "attributes/BendTagAttrib.h"
+#include "attributes/CornerTagAttrib.h"
+#include "attributes/FlangeTagAttrib.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/Debug.h"
@@ -142,6 +145,29 @@ bool KRVTQxNameUtil::EqualValue(ATTRIB_GEN_NAME* a, ATTRIB_GEN_NAME* b) {
     auto* x = dynamic_cast<ATTRIB_GEN_INTEGER*>(a);
     auto* y = dynamic_cast<ATTRIB_GEN_INTEGER*>(b);
     return x != nullptr && y != nullptr && x->value() == y->value();
+}
+
+// ---- sheet-metal face predicates
+
+bool KRVTQxNameUtil::IsEntityCornerSculptFace(ENTITY* entity) {
+    return is_face(entity) && TQxCornerSculptTagAttrib::FindOn(entity) != nullptr;
+}
+
+bool KRVTQxNameUtil::IsEntityFlangeFarFace(ENTITY* entity) {
+    if (!is_face(entity)) return false;
+    const TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindOn(entity);
+    return flange != nullptr && flange->IsFarFace();
+}
+
+bool KRVTQxNameUtil::IsEntityCylindricalBendFace(ENTITY* entity) {
+    if (!is_face(entity)) return false;
+    if (const TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindOn(entity)) {
+        constexpr std::uint32_t bendBits = KRVTQxGenTag::c_sheetMetal | KRVTQxGenTag::c_smfBend;
+        return (flange->GetProgenitor().GetGenTag().GetFlags() & bendBits) == bendBits;
+    }
+    const TQxBendTagAttrib* bend = TQxBendTagAttrib::FindOn(entity);
+    return bend != nullptr && bend->GetProgenitor().GetRegionType() == KRVTQxBendProgenitorId::eBendRegion &&
+           bend->GetProgenitor().GetSideType() == KRVTQxBendProgenitorId::ESideType(2);
 }
 
 // ---- topology and geometry

@@ -74,6 +74,14 @@ public:
     static bool AddBodySplitTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, std::uint32_t number,
                                       TQxNameTagAttrib* name);
     static TQxImportOvrinTagAttrib* GetOvrinTag(ENTITY* entity);
+    // ---- sheet-metal face predicates (false for null and for anything but a face)
+
+    static bool IsEntityCornerSculptFace(ENTITY* entity);
+    // The first flange tag found is the flange's far face.
+    static bool IsEntityFlangeFarFace(ENTITY* entity);
+    // A flange tag decides by its gen tag's sheet-metal and bend bits; without one, a bend
+    // tag by its region and side.
+    static bool IsEntityCylindricalBendFace(ENTITY* entity);
 
     // ---- topology and geometry
 

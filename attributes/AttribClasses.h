@@ -32,3 +32,12 @@
 #include "attributes/FeatureOrientationAttrib.h"
 #include "attributes/ContourMatchAttrib.h"
 #include "attributes/FFColorAttrib.h"
+
+// Sheet-metal names: bends, flanges and folds, corners, cut-across-bend, unfold, grill, boundary patch.
+#include "attributes/BPatchTagAttrib.h"
+#include "attributes/BendTagAttrib.h"
+#include "attributes/CornerTagAttrib.h"
+#include "attributes/CutXBendTagAttrib.h"
+#include "attributes/FlangeTagAttrib.h"
+#include "attributes/GrillTagAttrib.h"
+#include "attributes/UnfoldTagAttrib.h"

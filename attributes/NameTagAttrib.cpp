@@ -192,9 +192,23 @@ bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t l
     return true;
 }
 
+// The kernel's lose may free the tag, so the entry leaves before it; when that lose fails
+// (before it changes anything) the entry comes back, so a failed bracket leaves the table
+// as it leaves the model.
 void TQxNameTagAttrib::LoseFeatureName() {
-    if (owner() != nullptr && HasHistory(this)) LeaveTable(QuickLookupKeys());
-    TQxAttribLevel::lose();
+    const bool registered = owner() != nullptr && HasHistory(this);
+    if (!registered) {
+        TQxAttribLevel::lose();
+        return;
+    }
+    const std::vector<KRVTQxQuickLookupIndex> keys = QuickLookupKeys();
+    LeaveTable(keys);
+    try {
+        TQxAttribLevel::lose();
+    } catch (...) {
+        EnterTable(keys);
+        throw;
+    }
 }
 
 void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {

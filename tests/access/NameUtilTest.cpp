@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "access/AttribViews.h"
@@ -6,6 +7,9 @@
 #include "attributes/AttribRegistration.h"
 #include "attributes/BodySplitTagAttrib.h"
 #include "attributes/ImportForeignTagAttrib.h"
+#include "attributes/BendTagAttrib.h"
+#include "attributes/CornerTagAttrib.h"
+#include "attributes/FlangeTagAttrib.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/GenericAttrib.h"
 #include "platform/kernel/Geometry.h"
@@ -285,4 +289,66 @@ TEST_F(NameUtil, GetOvrinTagFindsTheImportedFaceNameAmongOthers) {
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[0]), imported);
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[1]), nullptr);
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(nullptr), nullptr);
+// The sheet-metal face predicates, which the name-tag merge policy relies on.
+TEST_F(NameUtil, SheetMetalFacePredicates) {
+    using Bend = KRVTQxBendProgenitorId;
+    using FlangeId = KRVTQxFlangeProgenitorId;
+    auto flangeId = [](std::uint32_t nearFar, std::uint32_t flags) {
+        KRVTQxGenTag tag;
+        tag.SetProfilePathDumTag(1, 1, flags);
+        return FlangeId(FlangeId::eNoSide, FlangeId::ENearFarCapType(nearFar), FlangeId::eNoExtrudeCap,
+                        KRVTQxEmbeddedName(1), tag);
+    };
+    auto bendId = [](std::uint32_t region, std::uint32_t side) {
+        return Bend(1, Bend::ERegionType(region), Bend::ESideType(side), Bend::eNoLateral, Bend::eNoRelief,
+                    KRVTQxOrderCountData(), KRVTQxEmbeddedName());
+    };
+    const std::uint32_t bendBits = KRVTQxGenTag::c_sheetMetal | KRVTQxGenTag::c_smfBend;
+    struct Case {
+        const char* what;
+        std::function<void(ENTITY*)> name;
+        bool sculpt, far, cylindrical;
+    };
+    const Case cases[] = {
+        {"unnamed", [](ENTITY*) {}, false, false, false},
+        {"corner sculpt", [](ENTITY* f) { new TQxCornerSculptTagAttrib(f, Id({1}), KRVTQxCornerProgenitorId()); }, true, false, false},
+        {"far flange", [&](ENTITY* f) { new TQxFlangeTagAttrib(f, Id({1}), flangeId(2, 0)); }, false, true, false},
+        {"near flange", [&](ENTITY* f) { new TQxFlangeTagAttrib(f, Id({1}), flangeId(1, 0)); }, false, false, false},
+        // The first flange tag decides.
+        {"near then far flange",
+         [&](ENTITY* f) {
+             new TQxFlangeTagAttrib(f, Id({1}), flangeId(2, 0));
+             new TQxFlangeTagAttrib(f, Id({1}), flangeId(1, 0));
+         },
+         false, false, false},
+        {"flange with bend bits", [&](ENTITY* f) { new TQxFlangeTagAttrib(f, Id({1}), flangeId(0, bendBits)); }, false, false, true},
+        {"flange with the bend bit only",
+         [&](ENTITY* f) { new TQxFlangeTagAttrib(f, Id({1}), flangeId(0, KRVTQxGenTag::c_smfBend)); }, false, false, false},
+        {"bend region 2 side 2", [&](ENTITY* f) { new TQxBendTagAttrib(f, Id({1}), bendId(2, 2)); }, false, false, true},
+        {"bend region 2 side 1", [&](ENTITY* f) { new TQxBendTagAttrib(f, Id({1}), bendId(2, 1)); }, false, false, false},
+        // A flange tag without the bend bits decides before a cylindrical bend tag.
+        {"flange and bend",
+         [&](ENTITY* f) {
+             new TQxBendTagAttrib(f, Id({1}), bendId(2, 2));
+             new TQxFlangeTagAttrib(f, Id({1}), flangeId(0, 0));
+         },
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+        FACE* face = TQxListed<FACE>(block, api_get_faces)[0];
+        EDGE* edge = TQxListed<EDGE>(block, api_get_edges)[0];
+        c.name(face);
+        c.name(edge);
+        EXPECT_EQ(KRVTQxNameUtil::IsEntityCornerSculptFace(face), c.sculpt) << c.what;
+        EXPECT_EQ(KRVTQxNameUtil::IsEntityFlangeFarFace(face), c.far) << c.what;
+        EXPECT_EQ(KRVTQxNameUtil::IsEntityCylindricalBendFace(face), c.cylindrical) << c.what;
+        EXPECT_FALSE(KRVTQxNameUtil::IsEntityCornerSculptFace(edge) || KRVTQxNameUtil::IsEntityFlangeFarFace(edge) ||
+                     KRVTQxNameUtil::IsEntityCylindricalBendFace(edge))
+            << c.what;
+        block->lose();
+    }
+    EXPECT_FALSE(KRVTQxNameUtil::IsEntityCornerSculptFace(nullptr));
+    EXPECT_FALSE(KRVTQxNameUtil::IsEntityFlangeFarFace(nullptr));
+    EXPECT_FALSE(KRVTQxNameUtil::IsEntityCylindricalBendFace(nullptr));
 }

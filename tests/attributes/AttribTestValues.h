@@ -44,6 +44,27 @@ inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t
 
 inline std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) { return TQxListed(body, get); }
 
+// Where a tag is now: "O", "X", or "lost" (in neither entity's own chain).
+inline std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
+    for (const ENTITY* e : {o, x})
+        for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
+            if (a == tag) return e == o ? "O" : "X";
+    return "lost";
+}
+
+// The model under `root` saved and restored, outside any history: the restored root, which
+// the caller loses; null when either step failed.
+inline ENTITY* SavedAndRestored(ENTITY* root) {
+    ENTITY_LIST list;
+    list.add(root);
+    std::vector<unsigned char> bytes;
+    ENTITY_LIST back;
+    if (!api_save_entity_list(list, bytes).ok() || !api_restore_entity_list(bytes.data(), bytes.size(), back).ok() ||
+        back.count() != 1)
+        return nullptr;
+    return back[0];
+}
+
 // A unit block with the recording host installed. The process-wide switches that tests
 // turn, and the kernel's test hooks, are reset after each test so that nothing a test left
 // armed leaks into the next one.

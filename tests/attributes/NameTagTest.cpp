@@ -27,13 +27,7 @@ using attrib_test::Tag;
 // A block with the recording host installed.
 class NameTag : public attrib_test::NamedBlock {
 protected:
-    // Where a tag is now: "O", "X", or "lost" (not on either entity).
-    static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
-        for (const ENTITY* e : {o, x})
-            for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
-                if (a == tag) return e == o ? "O" : "X";
-        return "lost";
-    }
+    static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) { return attrib_test::Place(tag, o, x); }
 };
 
 } // namespace
@@ -366,4 +360,26 @@ TEST_F(NameTag, MergeSelectorKeepsTheFirstUnlessItsSelectTakesTheOther) {
     EXPECT_TRUE(KRVTQxMergeSelector::Select(small, large));   // 1: keep this
     EXPECT_FALSE(KRVTQxMergeSelector::Select(large, small));  // 2: take the other
     EXPECT_TRUE(KRVTQxMergeSelector::Select(large, same));    // 0: cannot choose
+}
+
+namespace {
+using NameTagLose = attrib_test::BlockInHistory;
+} // namespace
+
+// A lose that the kernel fails leaves the entry in the table.
+TEST_F(NameTagLose, AFailedLoseKeepsTheEntryAndASuccessfulOneRemovesIt) {
+    FACE* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
+    TestSameKindTag* tag = nullptr;
+    ASSERT_TRUE(KRV::api_bracket([&] { tag = new TestSameKindTag(face, Id({1}), 5); }).ok());
+    api_note_state(stream);
+    const KRVTQxQuickLookupIndex key(Id({1}), 5);
+    ASSERT_EQ(host->TableValues(key).size(), 1u);
+    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
+    EXPECT_FALSE(KRV::api_bracket([&] { tag->lose(); }).ok());
+    EXPECT_EQ(TestSameKindTag::FindOn(face), tag);
+    EXPECT_EQ(host->TableValues(key).size(), 1u);
+    EXPECT_EQ(Mismatch(), "");
+    ASSERT_TRUE(KRV::api_bracket([&] { tag->lose(); }).ok());
+    EXPECT_TRUE(host->TableValues(key).empty());
+    EXPECT_EQ(Mismatch(), "");
 }

@@ -1,0 +1,1 @@
+#include "attributes/GrillTagAttrib.h"
