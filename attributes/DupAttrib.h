@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/TableExit.h"
 #include "name/GUID.h"
 
 struct TQxDupFields {
@@ -32,8 +33,13 @@ public:
     ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
                       SCAN_TYPE reason = SCAN_COPY) const override;
 
+    // The application's entry leaves once the kernel has recorded the loss (at delist).
     void lose() override;
+    void delist() override;
     void split_owner(ENTITY*) override {}
     void copy_owner(ENTITY*) override {}
     void merge_owner(ENTITY* other, bool ownerDeleted) override;
+
+private:
+    TQxTableExitOnDelist m_tableExit;
 };
