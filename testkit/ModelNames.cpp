@@ -1,5 +1,6 @@
 #include "testkit/ModelNames.h"
 
+#include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "platform/kernel/Queries.h"
 
@@ -13,6 +14,11 @@ void CollectNames(const ENTITY* owner, std::vector<TQxRecordingHost::Entry>& nam
         if (TQxNameTagAttrib::is_this(a) && a->identity(5) != -1) {
             auto* tag = static_cast<TQxNameTagAttrib*>(a);
             for (const KRVTQxQuickLookupIndex& key : tag->QuickLookupKeys()) names.emplace_back(key, tag);
+        }
+        // A matched mark stands under its identifier whether or not it is in a history.
+        if (TQxMatchedAttrib::is_this(a)) {
+            const KRVTQxFeatureIdentifier& id = static_cast<TQxMatchedAttrib*>(a)->GetFeatureIdentifier();
+            if (!id.empty()) names.emplace_back(KRVTQxQuickLookupIndex(id, -1), a);
         }
         CollectNames(a, names);
     }

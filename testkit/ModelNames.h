@@ -19,7 +19,8 @@ std::vector<T*> TQxListed(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
 
 // The names a model should have in the quick-lookup table: every feature name tag on the
 // faces, edges and vertices of the live roots (nested names included), under each of its
-// current keys (none for an empty identifier).
+// current keys (none for an empty identifier), and every matched mark under its
+// identifier.
 std::vector<TQxRecordingHost::Entry> TQxRegisteredNames(const std::vector<ENTITY*>& roots);
 
 // Empty when the host's table holds exactly the registered names of the live roots.

@@ -71,9 +71,10 @@ protected:
     // Every name tag on the live model, nested ones included.
     std::vector<TQxNameTagAttrib*> Names() const {
         std::vector<TQxNameTagAttrib*> names;
-        for (const auto& [key, tag] : TQxRegisteredNames(LiveBodies())) {
+        for (const auto& [key, attrib] : TQxRegisteredNames(LiveBodies())) {
             (void)key;
-            names.push_back(static_cast<TQxNameTagAttrib*>(const_cast<void*>(tag)));
+            auto* e = static_cast<ENTITY*>(const_cast<void*>(attrib));
+            if (TQxNameTagAttrib::is_this(e)) names.push_back(static_cast<TQxNameTagAttrib*>(e));
         }
         return names;
     }
