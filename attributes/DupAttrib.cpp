@@ -23,9 +23,9 @@ void TQxDupAttrib::lose() {
     m_tableExit.Lose(!is_lost() && TQxNameTagAttrib::HasHistory(this), [this] { TQxAttribLevel::lose(); });
 }
 
-void TQxDupAttrib::delist() {
+void TQxDupAttrib::unhook() {
+    TQxAttribLevel::unhook();
     if (m_tableExit.Fire()) TagUtil::RemoveFromQuickLookUpTable(this);
-    TQxAttribLevel::delist();
 }
 
 void TQxDupAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {

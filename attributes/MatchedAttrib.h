@@ -50,7 +50,7 @@ protected:
     void ApplyFieldChange(TQxFieldChange apply) override;
 
 private:
-    TQxTableExitOnDelist m_tableExit;
+    TQxTableExit m_tableExit;
 };
 
 // The name lives only for the current computation: it is never written.

@@ -126,7 +126,7 @@ protected:
     void DuplicateOntoNewPiece(ENTITY* piece);
 
 private:
-    TQxTableExitOnDelist m_tableExit;
+    TQxTableExit m_tableExit;
 };
 
 // Switches nested-name comparison from identity to deep comparison. The scope's end

@@ -1,13 +1,16 @@
 #pragma once
 
 // Takes an attribute's quick-lookup entries out only once the kernel has recorded its
-// loss. lose() arms it around the kernel's lose; the kernel's delist, which comes after
-// the undo record and the losses of nested attributes and before the attribute is
-// unhooked (and perhaps freed), fires it. A kernel call that fails before then leaves the
-// table as it was, which is what the failed bracket's roll-back expects; one that fails
-// after it is rolled back as the deletion it was recorded as, whose roll puts the
-// entries back.
-class TQxTableExitOnDelist {
+// loss. lose() arms it around the kernel's lose, and one of the kernel's later steps
+// fires it:
+// - delist, for a class whose roll of a recorded deletion puts its entries back (name
+//   tags, matched marks): it comes after the undo record and the losses of nested
+//   attributes, so a kernel call failing before it leaves the table as it was, and one
+//   failing after it (unhooking) is rolled back as the deletion, which re-enters;
+// - unhook, the last step that can fail, for a class whose entry nothing puts back (the
+//   duplicate mark, which the application keys itself).
+// Both come before the kernel frees the attribute.
+class TQxTableExit {
 public:
     template <class KernelLose>
     void Lose(bool leaves, KernelLose&& kernelLose) {
@@ -19,7 +22,7 @@ public:
             throw;
         }
     }
-    // True once, for the delist of an armed loss (never for a roll's delist).
+    // True once, in the loss it was armed for (never for a roll's delist).
     bool Fire() {
         const bool armed = m_armed;
         m_armed = false;
