@@ -152,6 +152,10 @@ public:
 
     // This level's own fields, for reading.
     const Fields& fields() const { return *this; }
+    // This level's fields of an object of this class or one below it (a qualified
+    // `from.TQxAttribLevel::fields()` would name the object's own level under some
+    // compilers' lookup rules).
+    static const Fields& FieldsOf(const TQxAttribLevel& level) { return level.fields(); }
 
     // The one door for changing this level's fields: the attribute is recorded for undo,
     // then `change` is applied to the fields; a name tag's or mark's quick-lookup entries
@@ -195,7 +199,7 @@ public:
     // fields' own assignment.
     void roll_assign(const ENTITY& from) override {
         Direct::roll_assign(from);
-        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Self&>(from).TQxAttribLevel::fields();
+        if (&from != this) static_cast<Fields&>(*this) = FieldsOf(static_cast<const Self&>(from));
     }
 
     void enlist() override {
@@ -316,7 +320,7 @@ protected:
     // from itself leaves everything as it is.
     void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
         Direct::copy_common(list, from, pm, flags, reason);
-        if (from != &self()) InitFields() = from->TQxAttribLevel::fields();
+        if (from != &self()) InitFields() = FieldsOf(*from);
     }
 
     // Every level's fields from the master down, member by member.
@@ -324,7 +328,7 @@ protected:
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            InitFields() = from.TQxAttribLevel::fields();
+            InitFields() = FieldsOf(from);
     }
 
 private:

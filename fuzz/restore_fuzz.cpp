@@ -1,29 +1,76 @@
-// Restores arbitrary bytes as a model. A failed restore must free everything it made; a
-// successful one must give a model whose top-level entities free everything when lost.
+// Restores arbitrary bytes as a model, with the recording host installed: once into no
+// history and once into a history of its own. A failed restore must free everything it
+// made and leave the quick-lookup table as it was; a successful one into the history must
+// give a model whose names are exactly what the table holds, and whose top-level entities
+// free everything (and take every entry with them) when lost.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "name/TagUtil.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/History.h"
 #include "platform/kernel/Restore.h"
+#include "testkit/ModelNames.h"
+#include "testkit/RecordingHost.h"
+#include "testkit/TestNameTags.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& detail = std::string()) {
+    std::fprintf(stderr, "%s%s\n", what, detail.c_str());
+    std::abort();
+}
+
+// Restores, checks the table, loses what came back, and checks the table is empty again.
+void RestoreOnce(TQxRecordingHost& host, const std::uint8_t* data, std::size_t size, HISTORY_STREAM* into) {
+    ENTITY_LIST list;
+    const outcome o = api_restore_entity_list(data, size, list, into);
+    if (!o.ok()) {
+        if (!host.Table().empty()) Fail("a failed restore changed the quick-lookup table");
+        return;
+    }
+    // Decide the roots first: losing one may free others that the list also names.
+    std::vector<ENTITY*> roots;
+    std::vector<ENTITY*> listed;
+    for (int i = 0; i < list.count(); ++i) {
+        ENTITY* e = list[i];
+        listed.push_back(e);
+        if (e->owner() == nullptr && !(e->is_use_counted() && e->use_count() > 0)) roots.push_back(e);
+    }
+    // Without a history only matched marks register, which the listing cannot tell
+    // apart; into one, the table holds exactly the live names.
+    if (into != nullptr) {
+        const std::string mismatch = TQxTableMismatch(host, listed);
+        if (!mismatch.empty()) Fail("the table differs from the restored names:", mismatch);
+    }
+    std::vector<unsigned char> again;
+    (void)api_save_entity_list(list, again);
+    for (ENTITY* e : roots) e->lose();
+    if (!host.Table().empty()) Fail("losing the restored model left entries in the table");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterTestNameTags();
+    TagUtil::set_tag_callbacks(new TQxRecordingHost);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto& host = *static_cast<TQxRecordingHost*>(TagUtil::get_tag_callbacks());
     const std::int64_t live = KRV::KRV_heap::live_blocks();
-    ENTITY_LIST list;
-    const outcome o = api_restore_entity_list(data, size, list);
-    if (o.ok()) {
-        // Decide the roots first: losing one may free others that the list also names.
-        std::vector<ENTITY*> roots;
-        for (int i = 0; i < list.count(); ++i) {
-            ENTITY* e = list[i];
-            if (e->owner() == nullptr && !(e->is_use_counted() && e->use_count() > 0)) roots.push_back(e);
-        }
-        std::vector<unsigned char> again;
-        (void)api_save_entity_list(list, again);
-        for (ENTITY* e : roots) e->lose();
-    }
+    RestoreOnce(host, data, size, nullptr);
+    HISTORY_STREAM* stream = nullptr;
+    if (!api_create_history(stream).ok()) Fail("no history stream");
+    RestoreOnce(host, data, size, stream);
+    // The history keeps what was lost for undo; deleting it frees that.
+    api_delete_history(stream);
+    host.ClearCalls();
     if (KRV::KRV_heap::live_blocks() != live) {
         std::fprintf(stderr, "kernel blocks leaked: %lld\n", static_cast<long long>(KRV::KRV_heap::live_blocks() - live));
         std::abort();
