@@ -201,3 +201,16 @@ TEST_F(TableThroughFailure, NestedNamesRestoreAndWalkUpToTheBoundAndNoFurther) {
     EXPECT_EQ(deeper.error_number(), KRV_ERR_RESTORE_BAD_RECORD) << deeper.info();
     EXPECT_TRUE(host->Table() == before);
 }
+
+TEST_F(TableThroughFailure, ANameMadeOutsideAnyHistoryNeverEntersTheTable) {
+    // Its loss is not recorded and frees it at once: an entry made for it would outlive it.
+    const Table before = host->Table();
+    set_logging(0);
+    auto* name = new TestSameKindTag(Face(), Id(3), 1);
+    EXPECT_TRUE(host->Table() == before);
+    name->SetWord(2);
+    EXPECT_TRUE(host->Table() == before);
+    name->lose();
+    set_logging(1);
+    EXPECT_TRUE(host->Table() == before);
+}

@@ -1,0 +1,82 @@
+// Runs the bytes as naming operations on a block in a history, some of them with a kernel
+// call failing: each step is an operation byte and a byte that, with its high bit set,
+// makes the bracket's k-th kernel call fail (k its low four bits); the operation's own
+// choices are read from the bytes that follow. After every step the quick-lookup table
+// must hold exactly the live names, and after the block is deleted nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Builders.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/KernelHeap.h"
+#include "platform/kernel/Operations.h"
+#include "testkit/ModelNames.h"
+#include "testkit/NameSequence.h"
+#include "testkit/RecordingHost.h"
+#include "testkit/TestNameTags.h"
+
+namespace {
+
+constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
+// Enough for long sequences, short enough that each input stays quick.
+constexpr int c_maxSteps = 256;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterTestNameTags();
+    TagUtil::set_tag_callbacks(new TQxRecordingHost);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::vector<TQxNameClass> classes = TQxBuiltNameClasses();
+    auto& host = *static_cast<TQxRecordingHost*>(TagUtil::get_tag_callbacks());
+    const std::int64_t live = KRV::KRV_heap::live_blocks();
+    std::size_t at = 0;
+    auto next = [&]() -> std::size_t { return at < size ? data[at++] : 0; };
+    const TQxNameSequence::Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : next() % n; };
+
+    HISTORY_STREAM* stream = nullptr;
+    if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) Fail("no history stream", "");
+    ENTITY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    api_note_state(stream);
+    api_prune_history(stream, 0);
+    {
+        TQxNameSequence sequence(host, stream, block, classes);
+        for (int step = 0; step < c_maxSteps && at < size; ++step) {
+            const int op = static_cast<int>(next() % TQxNameSequence::c_operations);
+            const std::size_t failing = next();
+            if ((failing & 0x80) != 0) {
+                KRV::test_fail_next_call(c_injected, static_cast<int>(failing & 0x0F));
+                sequence.Note("(fail " + std::to_string(failing & 0x0F) + ") ");
+            }
+            try {
+                const std::string seen = sequence.Step(op, pick);
+                if (!seen.empty()) Fail("the table differs with a copy or a restored model:", seen + "\n" + sequence.Log());
+            } catch (const vorn_exception& e) {
+                if (e.error_number() != c_injected) Fail("an operation raised an error:", e.info());
+            }
+            KRV::test_clear_hooks();
+            const std::string mismatch = TQxTableMismatch(host, {block});
+            if (!mismatch.empty()) Fail("the table differs from the live names:", mismatch + "\n" + sequence.Log());
+        }
+    }
+    api_del_entity(block);
+    api_delete_history(stream);
+    if (!host.Table().empty()) Fail("entries outlived the model", "");
+    host.ClearCalls();
+    if (KRV::KRV_heap::live_blocks() != live) Fail("kernel blocks leaked", "");
+    return 0;
+}
