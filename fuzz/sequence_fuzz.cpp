@@ -24,8 +24,9 @@
 namespace {
 
 constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
-// Enough for long sequences, short enough that each input stays quick.
-constexpr int c_maxSteps = 256;
+// Long enough for splits, merges, undo and redo to meet; short enough that each input
+// stays quick (every step lists the model's names and may copy or restore it).
+constexpr int c_maxSteps = 64;
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
