@@ -10,27 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "name/TagUtil.h"
+#include "fuzz/FuzzHost.h"
 #include "platform/kernel/EntityList.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Restore.h"
 #include "testkit/ModelNames.h"
-#include "testkit/RecordingHost.h"
-#include "testkit/TestNameTags.h"
 
 namespace {
-
-[[noreturn]] void Fail(const char* what, const std::string& detail = std::string()) {
-    std::fprintf(stderr, "%s%s\n", what, detail.c_str());
-    std::abort();
-}
 
 // Restores, checks the table, loses what came back, and checks the table is empty again.
 void RestoreOnce(TQxRecordingHost& host, const std::uint8_t* data, std::size_t size, HISTORY_STREAM* into) {
     ENTITY_LIST list;
     const outcome o = api_restore_entity_list(data, size, list, into);
     if (!o.ok()) {
-        if (!host.Table().empty()) Fail("a failed restore changed the quick-lookup table");
+        if (!host.Table().empty()) TQxFuzzFail("a failed restore changed the quick-lookup table");
         return;
     }
     // Decide the roots first: losing one may free others that the list also names.
@@ -45,28 +38,27 @@ void RestoreOnce(TQxRecordingHost& host, const std::uint8_t* data, std::size_t s
     // apart; into one, the table holds exactly the live names.
     if (into != nullptr) {
         const std::string mismatch = TQxTableMismatch(host, listed);
-        if (!mismatch.empty()) Fail("the table differs from the restored names:", mismatch);
+        if (!mismatch.empty()) TQxFuzzFail("the table differs from the restored names:", mismatch);
     }
     std::vector<unsigned char> again;
     (void)api_save_entity_list(list, again);
     for (ENTITY* e : roots) e->lose();
-    if (!host.Table().empty()) Fail("losing the restored model left entries in the table");
+    if (!host.Table().empty()) TQxFuzzFail("losing the restored model left entries in the table");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    RegisterTestNameTags();
-    TagUtil::set_tag_callbacks(new TQxRecordingHost);
+    TQxFuzzInstallHost();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& host = *static_cast<TQxRecordingHost*>(TagUtil::get_tag_callbacks());
+    TQxRecordingHost& host = TQxFuzzHost();
     const std::int64_t live = KRV::KRV_heap::live_blocks();
     RestoreOnce(host, data, size, nullptr);
     HISTORY_STREAM* stream = nullptr;
-    if (!api_create_history(stream).ok()) Fail("no history stream");
+    if (!api_create_history(stream).ok()) TQxFuzzFail("no history stream");
     RestoreOnce(host, data, size, stream);
     // The history keeps what was lost for undo; deleting it frees that.
     api_delete_history(stream);

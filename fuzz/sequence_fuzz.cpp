@@ -5,12 +5,10 @@
 // must hold exactly the live names, and after the block is deleted nothing.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "name/TagUtil.h"
+#include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/History.h"
@@ -18,8 +16,6 @@
 #include "platform/kernel/Operations.h"
 #include "testkit/ModelNames.h"
 #include "testkit/NameSequence.h"
-#include "testkit/RecordingHost.h"
-#include "testkit/TestNameTags.h"
 
 namespace {
 
@@ -28,29 +24,23 @@ constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
 // stays quick (every step lists the model's names and may copy or restore it).
 constexpr int c_maxSteps = 64;
 
-[[noreturn]] void Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    RegisterTestNameTags();
-    TagUtil::set_tag_callbacks(new TQxRecordingHost);
+    TQxFuzzInstallHost();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<TQxNameClass> classes = TQxBuiltNameClasses();
-    auto& host = *static_cast<TQxRecordingHost*>(TagUtil::get_tag_callbacks());
+    TQxRecordingHost& host = TQxFuzzHost();
     const std::int64_t live = KRV::KRV_heap::live_blocks();
     std::size_t at = 0;
     auto next = [&]() -> std::size_t { return at < size ? data[at++] : 0; };
     const TQxNameSequence::Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : next() % n; };
 
     HISTORY_STREAM* stream = nullptr;
-    if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) Fail("no history stream", "");
+    if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) TQxFuzzFail("no history stream", "");
     ENTITY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
     api_note_state(stream);
     api_prune_history(stream, 0);
@@ -65,19 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             try {
                 const std::string seen = sequence.Step(op, pick);
-                if (!seen.empty()) Fail("the table differs with a copy or a restored model:", seen + "\n" + sequence.Log());
+                if (!seen.empty()) TQxFuzzFail("the table differs with a copy or a restored model:", seen + "\n" + sequence.Log());
             } catch (const vorn_exception& e) {
-                if (e.error_number() != c_injected) Fail("an operation raised an error:", e.info());
+                if (e.error_number() != c_injected) TQxFuzzFail("an operation raised an error:", e.info());
             }
             KRV::test_clear_hooks();
             const std::string mismatch = TQxTableMismatch(host, {block});
-            if (!mismatch.empty()) Fail("the table differs from the live names:", mismatch + "\n" + sequence.Log());
+            if (!mismatch.empty()) TQxFuzzFail("the table differs from the live names:", mismatch + "\n" + sequence.Log());
         }
     }
     api_del_entity(block);
     api_delete_history(stream);
-    if (!host.Table().empty()) Fail("entries outlived the model", "");
+    if (!host.Table().empty()) TQxFuzzFail("entries outlived the model", "");
     host.ClearCalls();
-    if (KRV::KRV_heap::live_blocks() != live) Fail("kernel blocks leaked", "");
+    if (KRV::KRV_heap::live_blocks() != live) TQxFuzzFail("kernel blocks leaked", "");
     return 0;
 }
