@@ -152,6 +152,10 @@ public:
 
     // This level's own fields, for reading.
     const Fields& fields() const { return *this; }
+    // This level's fields of an object of this class or one below it (a qualified
+    // `from.TQxAttribLevel::fields()` would name the object's own level under some
+    // compilers' lookup rules).
+    static const Fields& FieldsOf(const TQxAttribLevel& level) { return level.fields(); }
 
     // The one door for changing this level's fields: the attribute is recorded for undo,
     // then `change` is applied to the fields; a name tag's or mark's quick-lookup entries
@@ -311,9 +315,6 @@ protected:
     // The fields of an object that is still being made (or restored, or exchanged by
     // undo): writing them records nothing and moves no quick-lookup entry.
     Fields& InitFields() { return *this; }
-    // This level's fields of an object of this class or one below it (whichever level
-    // the object's own class adds last).
-    static const Fields& FieldsOf(const TQxAttribLevel& object) { return object.fields(); }
 
     // This class's part of a model copy: the base's part, then the own fields. Copying
     // from itself leaves everything as it is.
@@ -326,8 +327,6 @@ protected:
     template <class From>
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
-        // Through this level's type: a qualified name in `from` would name the leaf's level
-        // to compilers that look the injected name up in the object's class first.
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
             InitFields() = FieldsOf(from);
     }

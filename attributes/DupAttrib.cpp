@@ -20,8 +20,12 @@ void TQxDupAttrib::SetProgenitorGuid(const KRVTQxGUID& guid) {
 }
 
 void TQxDupAttrib::lose() {
-    if (TQxNameTagAttrib::HasHistory(this)) TagUtil::RemoveFromQuickLookUpTable(this);
-    TQxAttribLevel::lose();
+    m_tableExit.Lose(!is_lost() && TQxNameTagAttrib::HasHistory(this), [this] { TQxAttribLevel::lose(); });
+}
+
+void TQxDupAttrib::unhook() {
+    TQxAttribLevel::unhook();
+    if (m_tableExit.Fire()) TagUtil::RemoveFromQuickLookUpTable(this);
 }
 
 void TQxDupAttrib::merge_owner(ENTITY* other, bool ownerDeleted) {

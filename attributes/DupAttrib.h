@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/TableExit.h"
 #include "name/GUID.h"
 
 struct TQxDupFields {
@@ -32,8 +33,16 @@ public:
     ENTITY* copy_data(ENTITY_LIST& list, pointer_map* pm = nullptr, unsigned flags = 0,
                       SCAN_TYPE reason = SCAN_COPY) const override;
 
+    // The application's entry leaves once every kernel call of the loss has succeeded
+    // (at unhook, below): no roll puts it back.
     void lose() override;
     void split_owner(ENTITY*) override {}
     void copy_owner(ENTITY*) override {}
     void merge_owner(ENTITY* other, bool ownerDeleted) override;
+
+protected:
+    void unhook() override;
+
+private:
+    TQxTableExit m_tableExit;
 };

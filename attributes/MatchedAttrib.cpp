@@ -57,13 +57,19 @@ void TQxMatchedAttrib::ApplyFieldChange(TQxFieldChange apply) {
 }
 
 void TQxMatchedAttrib::lose() {
-    TagUtil::RemoveFromQuickLookUpTable(this);
-    TQxAttribLevel::lose();
+    m_tableExit.Lose(!is_lost(), [this] { TQxAttribLevel::lose(); });
+}
+
+void TQxMatchedAttrib::delist() {
+    if (m_tableExit.Fire()) TagUtil::RemoveFromQuickLookUpTable(this);
+    TQxAttribLevel::delist();
 }
 
 void TQxMatchedAttrib::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
     TQxAttribLevel::fix_common(array, reason);
-    if (!GetFeatureIdentifier().empty()) TagUtil::AddToQuickLookUpTable(this);
+    KRV::after_restore([this] {
+        if (!GetFeatureIdentifier().empty()) TagUtil::AddToQuickLookUpTable(this);
+    });
 }
 
 bool TQxMatchedAttrib::bulletin_no_change_vf(const ENTITY* before) const {

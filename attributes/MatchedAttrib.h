@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attributes/MasterVornAttrib.h"
+#include "attributes/TableExit.h"
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
 
@@ -30,7 +31,10 @@ public:
     // under the key of the identifier it holds.
     void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id);
 
+    // The entry leaves once the kernel has recorded the loss (at delist).
     void lose() override;
+    void delist() override;
+    // A restore may still fail after this: the entry enters once it has succeeded.
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override;
     bool bulletin_no_change_vf(const ENTITY* before) const override;
     void roll_exchange_external_data(ENTITY* other) override;
@@ -44,6 +48,9 @@ public:
 protected:
     // The entry leaves the table after the undo record and comes back after the change.
     void ApplyFieldChange(TQxFieldChange apply) override;
+
+private:
+    TQxTableExit m_tableExit;
 };
 
 // The name lives only for the current computation: it is never written.

@@ -41,15 +41,17 @@ bool TQxNameTagAttrib::HasHistory(const ENTITY* entity) {
     return entity != nullptr && api_get_history_from_entity(const_cast<ENTITY*>(entity), stream) && stream != nullptr;
 }
 
+bool TQxNameTagAttrib::StandsInTable() const { return owner() != nullptr && !is_backup_copy() && HasHistory(this); }
+
 void TQxNameTagAttrib::RegisterNewName() {
-    if (!QuickLookupRegistrationGuard::IsSet() && !is_backup_copy()) EnterTable(QuickLookupKeys());
+    if (!QuickLookupRegistrationGuard::IsSet() && StandsInTable()) EnterTable(QuickLookupKeys());
 }
 
 void TQxNameTagAttrib::ApplyFieldChange(TQxFieldChange apply) {
     const std::vector<KRVTQxQuickLookupIndex> before = QuickLookupKeys();
     backup();
     apply();
-    if (QuickLookupRegistrationGuard::IsSet() || is_backup_copy()) return;
+    if (QuickLookupRegistrationGuard::IsSet() || !StandsInTable()) return;
     MoveTableEntries(before, QuickLookupKeys());
 }
 
@@ -192,28 +194,22 @@ bool TQxNameTagAttrib::NestedNamesEqual(TQxNameTagAttrib* other, std::uint32_t l
     return true;
 }
 
-// The kernel's lose may free the tag, so the entry leaves before it; when that lose fails
-// (before it changes anything) the entry comes back, so a failed bracket leaves the table
-// as it leaves the model.
 void TQxNameTagAttrib::LoseFeatureName() {
-    const bool registered = owner() != nullptr && HasHistory(this);
-    if (!registered) {
-        TQxAttribLevel::lose();
-        return;
-    }
-    const std::vector<KRVTQxQuickLookupIndex> keys = QuickLookupKeys();
-    LeaveTable(keys);
-    try {
-        TQxAttribLevel::lose();
-    } catch (...) {
-        EnterTable(keys);
-        throw;
-    }
+    // Decided with owner and history in place; the entries leave at delist.
+    m_tableExit.Lose(!is_lost() && StandsInTable(), [this] { TQxAttribLevel::lose(); });
+}
+
+void TQxNameTagAttrib::delist() {
+    if (m_tableExit.Fire()) LeaveTable(QuickLookupKeys());
+    TQxAttribLevel::delist();
 }
 
 void TQxNameTagAttrib::FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason) {
     TQxAttribLevel::fix_common(array, reason);
-    if (HasHistory(this)) EnterTable(QuickLookupKeys());
+    // A restore may still fail after this: its names enter once it has succeeded.
+    KRV::after_restore([this] {
+        if (StandsInTable()) EnterTable(QuickLookupKeys());
+    });
 }
 
 void TQxNameTagAttrib::DuplicateOntoNewPiece(ENTITY* piece) {
@@ -232,14 +228,10 @@ std::vector<KRVTQxQuickLookupIndex> TQxNameTagAttrib::QuickLookupKeys() const {
 
 void TQxNameTagAttrib::roll_notify(int type, ENTITY* other) {
     TQxAttribLevel::roll_notify(type, other);
-    if (TagUtil::RollCallbackDisabled() || owner() == nullptr) return;
+    if (TagUtil::RollCallbackDisabled() || !StandsInTable()) return;
     switch (type) {
-    case 1:
-        if (HasHistory(this)) LeaveTable(QuickLookupKeys());
-        break;
-    case 3:
-        if (HasHistory(this)) EnterTable(QuickLookupKeys());
-        break;
+    case 1: LeaveTable(QuickLookupKeys()); break;
+    case 3: EnterTable(QuickLookupKeys()); break;
     case 2: {
         auto* before = dynamic_cast<TQxNameTagAttrib*>(other);
         if (before == nullptr) break;

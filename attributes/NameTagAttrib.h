@@ -7,6 +7,7 @@
 
 #include "attributes/AttribVisitor.h"
 #include "attributes/NameTagType.h"
+#include "attributes/TableExit.h"
 #include "attributes/TagAttrib.h"
 #include "name/MergeSelector.h"
 #include "name/QuickLookupIndex.h"
@@ -80,6 +81,13 @@ public:
     // Whether the kernel records the entity in a history stream.
     static bool HasHistory(const ENTITY* entity);
 
+    // The one rule by which a name tag stands in the quick-lookup table, which every
+    // registration and removal (new name, fix, lose, roll, change door) tests: attached,
+    // recorded in a history, not an undo backup.
+    bool StandsInTable() const;
+
+    void delist() override;
+
 protected:
     // Enters the table under every key, as a new name tag does, unless registration is
     // suspended or this is an undo backup.
@@ -116,6 +124,9 @@ protected:
     void LoseFeatureName();
     void FixFeatureName(const ENTITY_ARRAY& array, SCAN_TYPE reason);
     void DuplicateOntoNewPiece(ENTITY* piece);
+
+private:
+    TQxTableExit m_tableExit;
 };
 
 // Switches nested-name comparison from identity to deep comparison. The scope's end

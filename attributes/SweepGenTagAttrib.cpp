@@ -15,14 +15,28 @@ void WriteNumbers(const std::vector<std::uint32_t>& numbers) {
     for (std::uint32_t n : numbers) write_int(static_cast<int>(n));
 }
 
-// Appended one by one, so a corrupt count ends with the stream's own error.
-void ReadNumbers(std::vector<std::uint32_t>& numbers) {
-    const int n = read_int();
-    for (int i = 0; i < n; ++i) numbers.push_back(static_cast<std::uint32_t>(read_int()));
-}
-
 bool Contains(const std::vector<std::uint32_t>& numbers, std::uint32_t n) {
     return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
+}
+
+// Each extra profile number is a quick-lookup key of its own: never the main profile
+// number, never twice (the setter's rule, and the restore's).
+bool TakesExtraProfile(const TQxSweepGenTagFields& f, std::uint32_t n) {
+    return n != f.m_genTag.GetProfileNumber() && !Contains(f.m_extraProfileNumbers, n);
+}
+
+// Appended one by one, so a corrupt count ends with the stream's own error; a number
+// `takes` refuses is passed over.
+template <class Takes>
+void ReadNumbers(std::vector<std::uint32_t>& numbers, Takes takes) {
+    const int n = read_stored_count(1);
+    for (int i = 0; i < n; ++i) {
+        const auto number = static_cast<std::uint32_t>(read_int());
+        if (takes(number)) numbers.push_back(number);
+    }
+}
+void ReadNumbers(std::vector<std::uint32_t>& numbers) {
+    ReadNumbers(numbers, [](std::uint32_t) { return true; });
 }
 
 } // namespace
@@ -41,7 +55,7 @@ void TQxSweepGenTagFields::save_fields() const {
 void TQxSweepGenTagFields::restore_fields(int version) {
     read_gen_tag(m_genTag);
     m_coedgeDirection = static_cast<std::uint32_t>(read_int());
-    ReadNumbers(m_extraProfileNumbers);
+    ReadNumbers(m_extraProfileNumbers, [this](std::uint32_t n) { return TakesExtraProfile(*this, n); });
     ReadNumbers(m_extraPathNumbers);
     ReadNumbers(m_guideNumbers);
     if (version >= 18)
@@ -117,7 +131,7 @@ std::vector<KRVTQxQuickLookupIndex> TQxSweepGenTagAttrib::QuickLookupKeys() cons
 }
 
 void TQxSweepGenTagAttrib::AddExtraProfileNumber(const std::uint32_t& n) {
-    if (n == GetGenTag().GetProfileNumber() || Contains(GetExtraProfileNumbers(), n)) return;
+    if (!TakesExtraProfile(fields(), n)) return;
     Modify([n](auto& f) { f.m_extraProfileNumbers.push_back(n); });
 }
 

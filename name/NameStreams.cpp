@@ -72,6 +72,14 @@ void read_hole_tag(KRVTQxHoleTag& tag) {
     tag.SetHoleEntity(code);
 }
 
+int read_stored_count(int valuesPerItem) {
+    const int count = read_count(valuesPerItem);
+    if (count < 0) {
+        sys_error(KRV_ERR_STREAM_BAD_VALUE, "negative count");
+    }
+    return count;
+}
+
 void write_feature_identifier(const KRVTQxFeatureIdentifier& id) {
     write_int(static_cast<int>(id.size()));
     for (const KRVTQxFeatureId& e : id) {
@@ -84,10 +92,7 @@ void read_feature_identifier(KRVTQxFeatureIdentifier& id, int version) {
     if (version < c_countPrefixBeforeVersion) {
         read_int();
     }
-    const int count = read_count(2);
-    if (count < 0) {
-        sys_error(KRV_ERR_STREAM_BAD_VALUE, "feature identifier with a negative element count");
-    }
+    const int count = read_stored_count(2);
     // The count is checked against the stream, not trusted to size anything: the
     // elements grow as they are read.
     std::vector<KRVTQxFeatureId> read;

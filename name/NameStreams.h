@@ -26,6 +26,10 @@ void read_guid(KRVTQxGUID& guid);
 void write_hole_tag(const KRVTQxHoleTag& tag);
 void read_hole_tag(KRVTQxHoleTag& tag);
 
+// A stored count of items of `valuesPerItem` values each: refused (the kernel's stream
+// error) when negative or larger than the rest of the stream can hold.
+int read_stored_count(int valuesPerItem);
+
 // The element count, then (node id, array element id) per element in order. Records of
 // attribute-format versions below 7 have one more integer before the count. The reader
 // appends to `id`; it rejects a negative count and one the rest of the stream cannot

@@ -17,9 +17,10 @@ std::vector<T*> TQxListed(ENTITY* root, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
     return out;
 }
 
-// The names a model should have in the quick-lookup table: every feature name tag on the
-// faces, edges and vertices of the live roots (nested names included), under each of its
-// current keys (none for an empty identifier).
+// The names a model should have in the quick-lookup table: every attached feature name
+// tag that the live roots reach (on topology, geometry or other attributes; on a detached
+// attribute root too), under each of its current keys (none for an empty identifier),
+// and every matched mark under its identifier.
 std::vector<TQxRecordingHost::Entry> TQxRegisteredNames(const std::vector<ENTITY*>& roots);
 
 // Empty when the host's table holds exactly the registered names of the live roots.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/kernel/KernelError.h"
 #include "platform/kernel/Restore.h"
@@ -132,8 +133,15 @@ void save_points(const std::vector<KRV::position>& points) {
     for (const KRV::position& p : points) write_position(p);
 }
 std::vector<KRV::position> restore_points() {
-    std::vector<KRV::position> points(static_cast<std::size_t>(std::max(0, read_count(1))));
-    for (KRV::position& p : points) p = read_position();
+    // A stored point is a kind byte and three reals: the count is checked against that,
+    // and the points grow as they are read.
+    constexpr std::size_t stored_point = KRV::min_value_size + 3 * sizeof(double);
+    KRV::restore_stream& rs = KRV::require_restore_stream();
+    const int n = read_count(1);
+    if (n < 0 || static_cast<std::size_t>(n) > rs.remaining() / stored_point)
+        sys_error(KRV_ERR_STREAM_BAD_VALUE, "bad point count " + std::to_string(n));
+    std::vector<KRV::position> points;
+    for (int i = 0; i < n; ++i) points.push_back(read_position());
     return points;
 }
 

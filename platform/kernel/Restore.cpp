@@ -174,6 +174,40 @@ void check_model(const ENTITY_ARRAY& records, const std::vector<int>& tops) {
     }
 }
 
+// Nesting of attributes in attributes, bounded (the owner chains end: check_model).
+void check_nesting(const ENTITY_ARRAY& records) {
+    std::unordered_map<const ENTITY*, int> depth;
+    auto is_attrib = [](const ENTITY* e) { return e != nullptr && dynamic_cast<const ATTRIB*>(e) != nullptr; };
+    for (const ENTITY* start : records) {
+        std::vector<const ENTITY*> path;
+        int below = 0;
+        for (const ENTITY* e = start; is_attrib(e); e = e->owner()) {
+            const auto known = depth.find(e);
+            if (known != depth.end()) {
+                below = known->second;
+                break;
+            }
+            path.push_back(e);
+        }
+        for (auto e = path.rbegin(); e != path.rend(); ++e) {
+            if (++below > KRV_MAX_RESTORED_ATTRIB_NESTING)
+                sys_error(KRV_ERR_RESTORE_BAD_RECORD, "attributes nested more than " +
+                                                          std::to_string(KRV_MAX_RESTORED_ATTRIB_NESTING) + " deep");
+            depth[*e] = below;
+        }
+    }
+}
+
+// The work queued by KRV::after_restore for the restore now running (null: none running).
+std::vector<std::function<void()>>* g_afterRestore = nullptr;
+
+struct after_restore_scope {
+    std::vector<std::function<void()>> queued;
+    std::vector<std::function<void()>>* outer = g_afterRestore;
+    after_restore_scope() { g_afterRestore = &queued; }
+    ~after_restore_scope() { g_afterRestore = outer; }
+};
+
 void discard(std::vector<ENTITY*>& births) {
     for (ENTITY* e : births)
         if (e != nullptr) KRV_history::note_discarded(e);
@@ -191,6 +225,7 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
                                 HISTORY_STREAM* stream) {
     std::vector<ENTITY*> births;
     ENTITY_ARRAY records;
+    after_restore_scope afterwards;
     try {
         KRV::restore_stream rs(data, size);
         KRV::stream_scope scope(rs);
@@ -211,12 +246,12 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
         for (ENTITY* e : records) KRV_history::note_restored(e, stream);
         for (ENTITY* e : records) e->fix_pointers(records, SCAN_RESTORE);
         check_model(records, tops);
+        check_nesting(records);
         EntityInternals::end_births();
 
         for (ENTITY* e : records) e->enlist();
         for (int t : tops)
             if (t >= 0) list.add(records[static_cast<std::size_t>(t)]);
-        return outcome();
     } catch (const vorn_exception& e) {
         discard(births);
         return outcome(e.error_number(), e.info());
@@ -224,6 +259,16 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
         discard(births);
         return outcome(KRV_ERR_RESTORE_BAD_RECORD, e.what());
     }
+    g_afterRestore = afterwards.outer;
+    for (const std::function<void()>& done : afterwards.queued) done();
+    return outcome();
+}
+
+void KRV::after_restore(std::function<void()> done) {
+    if (g_afterRestore != nullptr)
+        g_afterRestore->push_back(std::move(done));
+    else
+        done();
 }
 
 bool get_restoring_history() { return EntityInternals::restoring(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/kernel/KernelError.h"
@@ -85,3 +86,13 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
 
 // True while a restore runs (entities constructed now are being restored).
 bool get_restoring_history();
+// Attributes nested in attributes deeper than this are refused by a restore (no model
+// needs it, and walks over nested attributes recurse).
+constexpr int KRV_MAX_RESTORED_ATTRIB_NESTING = 256;
+
+namespace KRV {
+// Work that must wait for the whole restore: during a restore, `done` runs once it has
+// succeeded (after every entity is enlisted, before api_restore_entity_list returns), and
+// a failed restore drops it; outside a restore it runs at once. `done` must not throw.
+void after_restore(std::function<void()> done);
+} // namespace KRV

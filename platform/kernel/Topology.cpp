@@ -57,7 +57,8 @@ template <class Self> struct RestoreOp {
     template <class C, class Add> void list(C* Self::*, Add) {
         KRV::restore_stream& rs = KRV::require_restore_stream();
         const int n = rs.get_count(1);
-        pending.push_back(std::max(n, 0));
+        if (n < 0) sys_error(KRV_ERR_STREAM_BAD_VALUE, "negative count of children");
+        pending.push_back(n);
         for (int i = 0; i < n; ++i) pending.push_back(rs.get_ptr());
     }
     template <class T, class Hook> void pointer(T* Self::*field, Hook) { self->*field = read_ptr<T>(); }

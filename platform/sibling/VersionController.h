@@ -15,7 +15,7 @@ public:
 
     // Writes the current version to the current save stream (one integer).
     void SaveVersion();
-    // Reads the stored version from the current restore stream.
+    // Reads the stored version from the current restore stream; a negative one is refused.
     void RestoreVersion();
     int GetVersion() const;
 };

@@ -289,6 +289,8 @@ TEST_F(NameUtil, GetOvrinTagFindsTheImportedFaceNameAmongOthers) {
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[0]), imported);
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(faces[1]), nullptr);
     EXPECT_EQ(KRVTQxNameUtil::GetOvrinTag(nullptr), nullptr);
+}
+
 // The sheet-metal face predicates, which the name-tag merge policy relies on.
 TEST_F(NameUtil, SheetMetalFacePredicates) {
     using Bend = KRVTQxBendProgenitorId;

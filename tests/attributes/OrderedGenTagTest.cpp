@@ -50,13 +50,16 @@ TEST_F(OrderedGenTag, StoredLayoutsByVersion) {
         {8, {1, 3, 4, 260, 2, 1}, {Loft(Tag(3, 4, 260), OC(1, 2))}},
         {38, {1, 3, 4, 260, 2, 1}, {Loft(Tag(3, 4, 260), OC(1, 2))}},
         {38, {0}, {}},
-        {38, {-3}, {}},
     };
     for (const Case& c : cases) {
         TQxOrderedEntriesFields<Loft> back;
         EXPECT_TRUE(RestoreFrom(back, c.stored, c.version)) << c.version;
         EXPECT_TRUE(back.m_entries == c.expected) << c.version;
     }
+
+    // A negative count is refused, as every stored count is.
+    TQxOrderedEntriesFields<Loft> negative;
+    EXPECT_ANY_THROW(RestoreFrom(negative, {-3}, 38));
 
     TQxOrderedEntriesFields<Flange> flange;
     flange.m_entries = {Flange(Tag(3, 4, 5), OC(1, 2), OC(6, 7))};

@@ -20,6 +20,7 @@
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Restore.h"
 #include "testkit/ModelNames.h"
+#include "testkit/NameSequence.h"
 #include "testkit/TestNameTags.h"
 
 // The main invariant of the naming attributes: whatever happens to the model, the
@@ -33,184 +34,77 @@ KRVTQxFeatureIdentifier Id(std::uint32_t node, std::uint32_t elem = 0xFFFFFFFFu)
     return id;
 }
 
-// A way to put a name of one class on an entity.
-using NameMaker = std::function<void(ENTITY* target, const KRVTQxFeatureIdentifier& id, std::uint32_t word)>;
-struct NameClass {
-    std::string name;
-    NameMaker make;
-};
-
-// The test tag, whose word is its quick-lookup datum, and every built feature name tag of
-// the type table, made empty, moved onto the target and given the identifier through the
-// change door (which enters it in the table).
-std::vector<NameClass> NameClasses() {
-    std::vector<NameClass> classes{{"TestSameKindTag", [](ENTITY* target, const KRVTQxFeatureIdentifier& id,
-                                                         std::uint32_t word) { new TestSameKindTag(target, id, word); }}};
-    TQxForEachBuiltType([&classes](auto type, const TQxAttribTypeRow& row) {
-        using X = typename decltype(type)::type;
-        if constexpr (X::c_level == 5 && std::is_base_of<TQxNameTagAttrib, X>::value)
-            classes.push_back({row.className, [](ENTITY* target, const KRVTQxFeatureIdentifier& id, std::uint32_t) {
-                                   auto* tag = new X();
-                                   tag->move(target);
-                                   tag->SetFeatureIdentifier(id);
-                               }});
-    });
-    return classes;
-}
-
 std::vector<std::string> NameClassNames() {
     std::vector<std::string> names{"all"};
-    for (const NameClass& c : NameClasses()) names.push_back(c.name);
+    for (const TQxNameClass& c : TQxBuiltNameClasses()) names.push_back(c.name);
     return names;
-}
-
-// The setters that change a name's quick-lookup datum, for the classes that have one.
-void ChangeDatum(TQxNameTagAttrib* tag, std::uint32_t word) {
-    if (auto* test = dynamic_cast<TestSameKindTag*>(tag)) test->SetWord(word);
-    if (auto* hole = dynamic_cast<TQxHoleTagAttrib*>(tag)) hole->SetCenterPointNumber(word);
-    if (auto* imported = dynamic_cast<TQxImportOvrinTagAttrib*>(tag)) {
-        KRVTQxGUID guid = KRVTQxGUID::c_nil;
-        const std::uint32_t words[4] = {word, 0, 0, 1};
-        guid.SetGUID(words);
-        imported->SetUUID(guid);
-        imported->SetFlag(word);
-    }
 }
 
 class QuickLookupInvariant : public attrib_test::BlockInHistory {
 protected:
     std::vector<ENTITY*> LiveBodies() const { return bodies; }
-
-    // Every name tag on the live model, nested ones included.
-    std::vector<TQxNameTagAttrib*> Names() const {
-        std::vector<TQxNameTagAttrib*> names;
-        for (const auto& [key, tag] : TQxRegisteredNames(LiveBodies())) {
-            (void)key;
-            names.push_back(static_cast<TQxNameTagAttrib*>(const_cast<void*>(tag)));
-        }
-        return names;
-    }
 };
 
 } // namespace
 
-// One sequence per name class, and one that mixes them all.
-class QuickLookupSequence : public QuickLookupInvariant, public ::testing::WithParamInterface<std::string> {};
+// One sequence per name class, and one that mixes them all; each runs once as it is and
+// once with kernel calls failing at random: a bracket whose k-th kernel call fails (an
+// entity construction or an undo record, k picked at random) is rolled back, and the
+// table must follow it.
+struct SequenceCase {
+    std::string className;
+    bool injected;
+};
 
-INSTANTIATE_TEST_SUITE_P(EveryNameClass, QuickLookupSequence, ::testing::ValuesIn(NameClassNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.className << (c.injected ? ", failing calls" : ""); }
+
+class QuickLookupSequence : public QuickLookupInvariant, public ::testing::WithParamInterface<SequenceCase> {
+protected:
+    void RunRandomSequence(const std::vector<TQxNameClass>& classes, bool injected);
+};
+
+std::vector<SequenceCase> SequenceCases() {
+    std::vector<SequenceCase> cases;
+    for (bool injected : {false, true})
+        for (const std::string& name : NameClassNames()) cases.push_back({name, injected});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryNameClass, QuickLookupSequence, ::testing::ValuesIn(SequenceCases()),
+                         [](const ::testing::TestParamInfo<SequenceCase>& info) {
+                             return info.param.className + (info.param.injected ? "_FailingCalls" : "");
+                         });
 
 TEST_P(QuickLookupSequence, HoldsThroughRandomOperationSequences) {
-    std::vector<NameClass> classes = NameClasses();
-    if (GetParam() != "all")
-        classes.erase(std::remove_if(classes.begin(), classes.end(), [](const NameClass& c) { return c.name != GetParam(); }),
+    std::vector<TQxNameClass> classes = TQxBuiltNameClasses();
+    const std::string only = GetParam().className;
+    if (only != "all")
+        classes.erase(std::remove_if(classes.begin(), classes.end(), [&only](const TQxNameClass& c) { return c.name != only; }),
                       classes.end());
     ASSERT_FALSE(classes.empty());
+    RunRandomSequence(classes, GetParam().injected);
+}
+
+void QuickLookupSequence::RunRandomSequence(const std::vector<TQxNameClass>& classes, bool injected) {
     std::mt19937 random(20261227);
     auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    std::vector<std::pair<EDGE*, EDGE*>> splitEdges;
-    std::vector<std::pair<FACE*, FACE*>> splitFaces;
-    std::string history;
+    TQxNameSequence sequence(*host, stream, bodies[0], classes);
 
     for (int step = 0; step < 400; ++step) {
-        // Operations work on the block, which lives throughout; copies come and go
-        // within one step, so no pointer outlives what it names.
-        ENTITY* body = bodies[0];
-        auto faces = TQxListed<FACE>(body, api_get_faces);
-        auto edges = TQxListed<EDGE>(body, api_get_edges);
-        auto vertices = TQxListed<VERTEX>(body, api_get_vertices);
-        const int op = static_cast<int>(pick(12));
-        history += std::to_string(op) + " ";
-        switch (op) {
-        case 0: { // name an entity (sometimes a name)
-            std::vector<ENTITY*> targets(faces.begin(), faces.end());
-            targets.insert(targets.end(), edges.begin(), edges.end());
-            targets.insert(targets.end(), vertices.begin(), vertices.end());
-            ENTITY* target = targets[pick(targets.size())];
-            const auto names = Names();
-            if (!names.empty() && pick(4) == 0) target = names[pick(names.size())];
-            const auto node = static_cast<std::uint32_t>(1 + pick(5));
-            const NameClass& made = classes[pick(classes.size())];
-            history += made.name + " ";
-            KRV::api_bracket([&] { made.make(target, Id(node), static_cast<std::uint32_t>(pick(3))); });
-            break;
+        const int op = static_cast<int>(pick(TQxNameSequence::c_operations));
+        if (injected && pick(2) == 0) {
+            const int k = static_cast<int>(pick(4));
+            KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, k);
+            sequence.Note("(fail " + std::to_string(k) + ") ");
         }
-        case 1: { // split an edge
-            EDGE* e = edges[pick(edges.size())];
-            EDGE* piece = nullptr;
-            if (api_split_edge(e, 0.5 * (e->start_param() + e->end_param()), piece).ok()) splitEdges.emplace_back(e, piece);
-            break;
+        try {
+            EXPECT_EQ(sequence.Step(op, pick), "") << "with a copy or a restored model, step " << step;
+        } catch (const vorn_exception& e) {
+            // Forwarders that raise errors again (LoseEntity) pass the injected one on.
+            ASSERT_TRUE(injected && e.error_number() == KRV_ERR_BAD_ARGUMENT) << e.info();
         }
-        case 2: { // merge a split edge back
-            if (splitEdges.empty()) break;
-            // Undo and redo can free what a pair names: use it only while both are in
-            // the model (the kernel refuses a pair that no longer fits).
-            const auto [e, piece] = splitEdges[pick(splitEdges.size())];
-            if (std::count(edges.begin(), edges.end(), e) && std::count(edges.begin(), edges.end(), piece))
-                api_merge_edges(e, piece);
-            break;
-        }
-        case 3: { // split a face along a diagonal
-            FACE* f = faces[pick(faces.size())];
-            auto fv = TQxListed<VERTEX>(f, api_get_vertices);
-            if (fv.size() != 4) break;
-            FACE* piece = nullptr;
-            EDGE* cut = nullptr;
-            if (api_split_face(f, fv[0], fv[2], piece, cut).ok()) splitFaces.emplace_back(f, piece);
-            break;
-        }
-        case 4: { // merge a split face back
-            if (splitFaces.empty()) break;
-            const auto [f, piece] = splitFaces[pick(splitFaces.size())];
-            if (std::count(faces.begin(), faces.end(), f) && std::count(faces.begin(), faces.end(), piece))
-                api_merge_faces(f, piece);
-            break;
-        }
-        case 5: { // model copy: the copy's names join the table, and leave it with the copy
-            KRV::api_bracket([&] {
-                BODY* copy = nullptr;
-                if (!api_copy_body(static_cast<BODY*>(body), copy).ok()) return;
-                EXPECT_EQ(TQxTableMismatch(*host, {body, copy}), "") << "with a copy, step " << step;
-                api_del_entity(copy);
-            });
-            break;
-        }
-        case 6: { // copy notification between two edges
-            EDGE* from = edges[pick(edges.size())];
-            EDGE* to = edges[pick(edges.size())];
-            KRV::api_bracket([&] { copy_attrib(from, to); });
-            break;
-        }
-        case 7: { // lose a name
-            const auto names = Names();
-            if (!names.empty()) TagUtil::LoseEntity(names[pick(names.size())]);
-            break;
-        }
-        case 8: { // change a name's feature
-            const auto names = Names();
-            if (names.empty()) break;
-            TQxNameTagAttrib* tag = names[pick(names.size())];
-            KRV::api_bracket([&] { tag->SetFeatureIdentifier(Id(static_cast<std::uint32_t>(1 + pick(5)), 2)); });
-            break;
-        }
-        case 11: { // change a name's datum through its class's own setter
-            const auto names = Names();
-            if (names.empty()) break;
-            TQxNameTagAttrib* tag = names[pick(names.size())];
-            const auto word = static_cast<std::uint32_t>(pick(3));
-            KRV::api_bracket([&] { ChangeDatum(tag, word); });
-            break;
-        }
-        case 9: // undo
-            api_note_state(stream);
-            api_undo(1 + static_cast<int>(pick(2)), stream);
-            break;
-        case 10: // redo
-            api_note_state(stream);
-            api_redo(1, stream);
-            break;
-        }
-        ASSERT_EQ(Mismatch(), "") << "after step " << step << ", operations " << history;
+        KRV::test_clear_hooks();
+        ASSERT_EQ(Mismatch(), "") << "after step " << step << ", operations " << sequence.Log();
     }
 
     // Save the whole model and restore it into the history: the restored names join.
@@ -272,7 +166,6 @@ TEST_F(QuickLookupInvariant, RollCallbackDisabledLeavesTheTableAlone) {
     host->SetRollCallbackDisabled(false);
     EXPECT_EQ(Mismatch(), "");
 }
-
 TEST_F(QuickLookupInvariant, DatumSettersReKeyThroughUndoAndRedo) {
     ENTITY* face = TQxListed<FACE>(bodies[0], api_get_faces)[0];
     KRVTQxGUID guid = KRVTQxGUID::c_nil;
@@ -301,7 +194,7 @@ TEST_F(QuickLookupInvariant, DatumSettersReKeyThroughUndoAndRedo) {
         TQxNameTagAttrib* tag = nullptr;
         KRV::api_bracket([&] { tag = c.make(); });
         api_note_state(stream);
-        KRV::api_bracket([&] { ChangeDatum(tag, static_cast<std::uint32_t>(c.after)); });
+        KRV::api_bracket([&] { TQxChangeDatum(tag, static_cast<std::uint32_t>(c.after)); });
         EXPECT_EQ(tag->QLTExtraData(), static_cast<std::uint32_t>(c.after));
         EXPECT_EQ(Mismatch(), "");
         EXPECT_TRUE(host->TableValues(KRVTQxQuickLookupIndex(Id(4), c.before)).empty());

@@ -163,7 +163,7 @@ TEST_F(SweepGenTag, StoredLayoutsByVersion) {
         {38, current, KRVTQxOrderCountData(1, 3)},
         {20, current, KRVTQxOrderCountData(1, 3)},
         {19, {2, 1, 2, 1, 2, 7, 9, 1, 4, 0, 8}, KRVTQxOrderCountData()},
-        {17, {2, 1, 2, 1, 2, 7, 9, 1, 4, -1, 8, 0}, KRVTQxOrderCountData()},
+        {17, {2, 1, 2, 1, 2, 7, 9, 1, 4, 0, 8, 0}, KRVTQxOrderCountData()},
     };
     for (const Case& c : cases) {
         TQxSweepGenTagFields back;
@@ -175,11 +175,26 @@ TEST_F(SweepGenTag, StoredLayoutsByVersion) {
         EXPECT_EQ(back.m_guideFaceName, full.m_guideFaceName) << c.version;
         EXPECT_TRUE(back.m_orderCount == c.orderCount) << c.version;
     }
-    // A corrupt count ends at the end of the stream with the kernel's error.
+    // A corrupt count ends at the end of the stream with the kernel's error, and a
+    // negative one of any of the three lists is refused.
     TQxSweepGenTagFields corrupt;
     EXPECT_ANY_THROW(RestoreFrom(corrupt, {2, 1, 2, 1, 0x7FFFFFFF, 7}, 38));
+    for (const std::vector<int>& negative : {std::vector<int>{2, 1, 2, 1, -1, 0, 0, 0, 8, 1, 3},
+                                             std::vector<int>{2, 1, 2, 1, 0, -1, 0, 0, 8, 1, 3},
+                                             std::vector<int>{2, 1, 2, 1, 0, 0, -2, 0, 8, 1, 3}}) {
+        TQxSweepGenTagFields refused;
+        EXPECT_ANY_THROW(RestoreFrom(refused, negative, 38));
+    }
     TQxOrderedEntriesFields<KRVTQxOrderedGenTag> entries;
     EXPECT_ANY_THROW(RestoreFrom(entries, {0x7FFFFFFF, 1, 2, 3}, 38));
+}
+
+TEST_F(SweepGenTag, RestoredExtraProfilesFollowTheSettersRule) {
+    // Stored extras 7, the main profile 2, 7 again and 9: each is a key of its own, so the
+    // restore keeps what the setter would have kept.
+    TQxSweepGenTagFields back;
+    EXPECT_TRUE(RestoreFrom(back, {2, 1, 2, 1, 4, 7, 2, 7, 9, 0, 0, 8, 1, 3}, 38));
+    EXPECT_EQ(back.m_extraProfileNumbers, (std::vector<std::uint32_t>{7, 9}));
 }
 
 TEST_F(SweepGenTag, EqualityDigestSelectCopyAndMerge) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/kernel/KernelError.h"
+
 #include <string>
 #include <vector>
 
@@ -137,4 +139,22 @@ TEST(Library, LoadWritesTheGreetingAndOnlyProcessEventsWrite) {
     EXPECT_EQ(dwtq_sys::DebugOutputText(), atLoad);
     EXPECT_TRUE(TQxLibraryEntryPoint(TQxEntryReason::eProcessDetach));
     EXPECT_EQ(dwtq_sys::DebugOutputText(), atLoad + L"DwTq.DLL Terminating!\n");
+}
+
+TEST(AttribVersion, ANegativeStoredVersionIsRefused) {
+    ENTITY_LIST none;
+    KRV::save_stream out(&none);
+    {
+        KRV::stream_scope scope(out);
+        write_int(-1);
+    }
+    KRV::restore_stream in(out.bytes().data(), out.bytes().size());
+    KRV::stream_scope scope(in);
+    KRVTQxAttribVersionController master;
+    try {
+        master.RestoreVersion();
+        ADD_FAILURE() << "a negative version was taken";
+    } catch (const vorn_exception& e) {
+        EXPECT_EQ(e.error_number(), KRV_ERR_STREAM_BAD_VALUE);
+    }
 }

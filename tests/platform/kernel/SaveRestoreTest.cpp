@@ -274,3 +274,59 @@ TEST_F(KernelTest, StreamCallsOutsideASaveOrRestoreRaiseTheKernelError) {
 }
 
 } // namespace
+
+// A chain of `depth` test attributes, each owned by the one before; the first is listed.
+std::vector<unsigned char> nested_attribs(int depth) {
+    static int s_depth = 0;
+    s_depth = depth;
+    return hand_stream(depth, {0}, [] {
+        for (int i = 0; i < s_depth; ++i) attrib_record(i - 1);
+    });
+}
+
+TEST_F(KernelTest, NestingIsBoundedAtRestoreAndWalksWithinTheBound) {
+    const outcome deeper = restore_bytes(nested_attribs(KRV_MAX_RESTORED_ATTRIB_NESTING + 1));
+    EXPECT_EQ(deeper.error_number(), KRV_ERR_RESTORE_BAD_RECORD) << deeper.info();
+    EXPECT_NE(deeper.info().find("nested"), std::string::npos) << deeper.info();
+    // At the bound the model restores, and losing it walks the whole chain.
+    const std::vector<unsigned char> bytes = nested_attribs(KRV_MAX_RESTORED_ATTRIB_NESTING);
+    ENTITY_LIST list;
+    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), list).ok());
+    int depth = 0;
+    for (const ENTITY* e = list[0]; e != nullptr; e = e->attrib()) ++depth;
+    EXPECT_EQ(depth, KRV_MAX_RESTORED_ATTRIB_NESTING);
+    list[0]->lose();
+}
+
+TEST_F(KernelTest, StoredCountsAreCheckedAgainstWhatTheirElementsTake) {
+    auto* curve = new INTCURVE(intcurve({{0, 0, 0}, {1, 0, 0}}));
+    std::vector<unsigned char> bytes = save(curve);
+    curve->lose();
+    // The point count is the int just before the first position: 40 points fit in the
+    // bytes left at one byte each, not at a stored point's 25.
+    const std::size_t first = static_cast<std::size_t>(
+        std::find(bytes.begin(), bytes.end(), static_cast<unsigned char>(KRV::value_kind::position_value)) - bytes.begin());
+    ASSERT_LT(first, bytes.size());
+    bytes[first - 4] = 40;
+    outcome o = restore_bytes(bytes);
+    EXPECT_EQ(o.error_number(), KRV_ERR_STREAM_BAD_VALUE) << o.info();
+    EXPECT_NE(o.info().find("point count"), std::string::npos) << o.info();
+    bytes[first - 4] = 0xff;  // -1 after the three 0xff bytes below
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(first) - 3, bytes.begin() + static_cast<std::ptrdiff_t>(first), 0xff);
+    o = restore_bytes(bytes);
+    EXPECT_EQ(o.error_number(), KRV_ERR_STREAM_BAD_VALUE) << o.info();
+
+    // A negative count of children is refused too (the body's lump list comes first,
+    // right after its id end).
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    std::vector<unsigned char> body = save(block);
+    block->lose();
+    const std::size_t name = find_bytes(body, "BODY");
+    const std::size_t count = 1 + static_cast<std::size_t>(
+        std::find(body.begin() + static_cast<std::ptrdiff_t>(name), body.end(),
+                  static_cast<unsigned char>(KRV::value_kind::id_end)) - body.begin());
+    ASSERT_LT(count, body.size());
+    std::fill(body.begin() + static_cast<std::ptrdiff_t>(count) + 1, body.begin() + static_cast<std::ptrdiff_t>(count) + 5, 0xff);
+    o = restore_bytes(body);
+    EXPECT_EQ(o.error_number(), KRV_ERR_STREAM_BAD_VALUE) << o.info();
+}
