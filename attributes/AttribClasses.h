@@ -12,3 +12,6 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
+
+// Split, slice and trim names, tool-body and topology markers, volume tracking.
+#include "attributes/SplitTagAttrib.h"
