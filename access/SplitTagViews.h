@@ -5,8 +5,9 @@
 #include "access/ViewPattern.h"
 #include "attributes/SliceTagAttrib.h"
 #include "attributes/SplitTagAttrib.h"
+#include "attributes/TrimTagAttrib.h"
 
-// Views over the split and slice names. They read only: the split and slice builders
+// Views over the split, slice and trim names. They read only: the split and slice builders
 // construct the attributes themselves.
 
 class KRVTQxSplitEdgeTagAttrib_xs : public TQxView::LeafBase<KRVTQxSplitEdgeTagAttrib_xs, TQxSplitEdgeTagAttrib> {
@@ -63,4 +64,21 @@ public:
 
     // The view must not be empty.
     const std::vector<KRVTQxSliceCurvePosition>& GetCurvePositionVect() const { return get()->CurvePositions(); }
+};
+
+class KRVTQxTrimTagAttrib_xs : public TQxView::LeafBase<KRVTQxTrimTagAttrib_xs, TQxTrimTagAttrib> {
+public:
+    TQX_VIEW_MEMBERS(LeafBase)
+    using Base::operator=;
+    TQX_VIEW_FINDERS(TrimTagAttrib, TQxTrimTagAttrib)
+
+    // The view must not be empty.
+    std::vector<KRVTQxTrimProgenitorId> GetTrimProgenitorIdVect() const { return get()->GetTrimProgenitorIdVect(); }
+
+    // Whether `a`, taken id by id as points (U, V), lies closer to `b` than to `c`: the
+    // summed distances to c exceed those to b. False for an empty `a`, for equal sums, and
+    // when `b` or `c` holds fewer ids than `a`.
+    static bool FirstCloserToNameThanSecond(const std::vector<KRVTQxTrimProgenitorId>& a,
+                                            const std::vector<KRVTQxTrimProgenitorId>& b,
+                                            const std::vector<KRVTQxTrimProgenitorId>& c);
 };

@@ -16,3 +16,4 @@
 // Split, slice and trim names, tool-body and topology markers, volume tracking.
 #include "attributes/SplitTagAttrib.h"
 #include "attributes/SliceTagAttrib.h"
+#include "attributes/TrimTagAttrib.h"

@@ -64,3 +64,35 @@ TEST_F(SplitTagViews, VertexViewsReadAndCompare) {
     ASSERT_EQ(slice.GetCurvePositionVect().size(), 1u);
     EXPECT_EQ(slice.GetCurvePositionVect()[0].GetParameter(), 0.25);
 }
+
+TEST_F(SplitTagViews, TrimViewAndTheCloserOfTwoIdLists) {
+    using TrimId = KRVTQxTrimProgenitorId;
+    TQxNameTagAttrib* trim = new TQxTrimTagAttrib(vertices[0], Id(2), Name(3), {TrimId(Name(4), TrimId::eEdge)});
+    EXPECT_FALSE(KRVTQxTrimTagAttrib_xs(trim).IsNULL());
+    EXPECT_TRUE(KRVTQxTrimTagAttrib_xs(new TQxSplitEdgeTagAttrib(edges[0], Id(2), Name(5), c_tool)).IsNULL());
+    EXPECT_EQ(KRVTQxTrimTagAttrib_xs(trim).GetTrimProgenitorIdVect().size(), 1u);
+    EXPECT_EQ(KRVTQxTrimTagAttrib_xs::FindLeafTrimTagAttrib(vertices[0]), trim);
+
+    auto at = [](std::vector<std::pair<double, double>> points) {
+        std::vector<TrimId> ids;
+        for (const auto& [u, v] : points)
+            ids.emplace_back(KRVTQxGenTag(), Name(1), TrimId::eEdge, KRVTQxOrderCountData(), KRVTQxOrderCountData(), u, v);
+        return ids;
+    };
+    struct Case {
+        std::vector<TrimId> a, b, c;
+        bool closer;
+    };
+    const Case cases[] = {
+        {at({{0, 0}}), at({{0.1, 0}}), at({{0.5, 0}}), true},
+        {at({{0, 0}}), at({{0.5, 0}}), at({{0.1, 0}}), false},
+        {at({{0, 0}}), at({{0, 0.3}}), at({{0.3, 0}}), false},  // equal sums
+        {{}, at({{0.1, 0}}), at({{0.5, 0}}), false},
+        {at({{0, 0}, {1, 1}}), at({{0, 0}, {1, 1.1}}), at({{0.2, 0}, {1, 1}}), true},  // summed over the ids
+        // Fewer ids in b or c than in a: no answer, and nothing read past them.
+        {at({{0, 0}, {1, 1}}), at({{0.1, 0}}), at({{0.5, 0}, {1, 1}}), false},
+        {at({{0, 0}, {1, 1}}), at({{0.1, 0}, {1, 1}}), {}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KRVTQxTrimTagAttrib_xs::FirstCloserToNameThanSecond(c.a, c.b, c.c), c.closer) << c.a.size();
+}
