@@ -17,3 +17,4 @@
 #include "attributes/SplitTagAttrib.h"
 #include "attributes/SliceTagAttrib.h"
 #include "attributes/TrimTagAttrib.h"
+#include "attributes/SplitMarkerAttrib.h"
