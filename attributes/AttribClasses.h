@@ -18,3 +18,4 @@
 #include "attributes/SliceTagAttrib.h"
 #include "attributes/TrimTagAttrib.h"
 #include "attributes/SplitMarkerAttrib.h"
+#include "attributes/VolumeTrackAttrib.h"
