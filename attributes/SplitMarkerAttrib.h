@@ -23,6 +23,19 @@ enum class TQxMarkerFollow {
     eUnlessMarked   // only when the other entity carries no marker of the class
 };
 
+// Loses every marker of the given classes among the service's entities of `root` (which
+// lists the attributes on the root's topology too), inside the root's partition. Null:
+// nothing.
+template <class... Markers>
+void TQxStripMarkers(ENTITY* root) {
+    if (root == nullptr) return;
+    KRVTQxSetActivePartition partition(root);
+    std::vector<ENTITY*> entities;
+    TagUtil::get_all_entities(root, entities);
+    for (ENTITY* e : entities)
+        if ((Markers::is_this(e) || ...)) TagUtil::LoseEntity(e);
+}
+
 template <class Payload>
 struct TQxMarkerFields {
     Payload m_payload{};
@@ -56,16 +69,7 @@ public:
         this->move(other);
     }
 
-    // Loses every marker of the class among the service's entities of `root` (which lists
-    // the attributes on the root's topology too), inside the root's partition. Null: nothing.
-    static void StripAll(ENTITY* root) {
-        if (root == nullptr) return;
-        KRVTQxSetActivePartition partition(root);
-        std::vector<ENTITY*> entities;
-        TagUtil::get_all_entities(root, entities);
-        for (ENTITY* e : entities)
-            if (Self::is_this(e)) TagUtil::LoseEntity(e);
-    }
+    static void StripAll(ENTITY* root) { TQxStripMarkers<Self>(root); }
 
 protected:
     const Payload& payload() const { return this->fields().m_payload; }
