@@ -144,3 +144,17 @@ TEST_F(SliceTag, TheRankOfTheFirstPlaceUndoes) {
     EXPECT_EQ(tag->GetCurvePositionVect()[0].GetCount(), 2u);
     EXPECT_EQ(Mismatch(), "");
 }
+
+TEST_F(SliceTag, AcceptVisitsTheNameTagLevelTwice) {
+    struct Visitor : KRVTQxAttribVisitor {
+        using KRVTQxAttribVisitor::Visit;
+        int names = 0;
+        void Visit(TQxNameTagAttrib*) override { ++names; }
+    };
+    for (TQxNameTagAttrib* tag : std::vector<TQxNameTagAttrib*>{
+             Vertex(0, 0.5), new TQxSliceEdgeTagAttrib(Edges()[0], Id(2), c_blank, c_tool)}) {
+        Visitor visitor;
+        tag->Accept(&visitor);
+        EXPECT_EQ(visitor.names, 2) << tag->type_name();
+    }
+}

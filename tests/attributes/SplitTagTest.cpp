@@ -3,6 +3,7 @@
 #include "tests/attributes/AttribTestValues.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "attributes/SplitTagAttrib.h"
@@ -86,10 +87,10 @@ TEST_F(SplitTag, StoredLayoutsByVersion) {
 TEST_F(SplitTag, CorruptCountsFailTheRestore) {
     // A count the rest of the stream cannot hold, and a stream that ends inside a list.
     TQxSplitVertexTagFields vertex;
-    EXPECT_FALSE(RestoreFromValues(vertex, {12, 2, 44, 7, 3, 0x2, 0x7FFFFFFF}, 38));
-    EXPECT_FALSE(RestoreFromValues(vertex, {12, 2, 44, 7, 3, 0x2, 1, 5, 0.25, 2}, 38));
+    EXPECT_ANY_THROW(RestoreFromValues(vertex, {12, 2, 44, 7, 3, 0x2, 0x7FFFFFFF}, 38));
+    EXPECT_ANY_THROW(RestoreFromValues(vertex, {12, 2, 44, 7, 3, 0x2, 1, 5, 0.25, 2}, 38));
     TQxSplitFaceTagFields face;
-    EXPECT_FALSE(RestoreFromValues(face, {9, 1, 7, 0x7FFFFFFF}, 38));
+    EXPECT_ANY_THROW(RestoreFromValues(face, {9, 1, 7, 0x7FFFFFFF}, 38));
     EXPECT_TRUE(RestoreFromValues(face, {9, -1}, 38));
     EXPECT_TRUE(face.m_entries.empty());
 }
@@ -229,4 +230,34 @@ TEST_F(SplitTag, SplitsCarryNestedNamesOnlyForTheFaceTag) {
     EXPECT_EQ(vertex->CopyNameToEntity(edges[1]), nullptr);
     EXPECT_NE(vertex->CopyNameToEntity(vertices[1]), nullptr);
     EXPECT_EQ(face->CopyNameToEntity(edges[1]), nullptr);
+}
+
+namespace {
+// Which visits an Accept makes, in order.
+struct RecordingVisitor : KRVTQxAttribVisitor {
+    using KRVTQxAttribVisitor::Visit;
+    std::string seen;
+    void Visit(TQxSplitEdgeTagAttrib*) override { seen += "edge "; }
+    void Visit(TQxSplitVertexTagAttrib*) override { seen += "vertex "; }
+    void Visit(TQxSplitFaceTagAttrib*) override { seen += "face "; }
+    void Visit(TQxNameTagAttrib*) override { seen += "name "; }
+    void Visit(TQxTagAttrib*) override { seen += "tag "; }
+};
+} // namespace
+
+TEST_F(SplitTag, AcceptVisitsTheClassAfterTheNameTagLevel) {
+    struct Case {
+        TQxNameTagAttrib* tag;
+        const char* visits;
+    };
+    const Case cases[] = {
+        {Edge(0, 5, Tool(3)), "tag name edge "},
+        {Vertex(0, 5, Tool(3)), "tag name vertex "},
+        {new TQxSplitFaceTagAttrib(faces[0], Id(2), Name(9), {}), "tag name face "},
+    };
+    for (const Case& c : cases) {
+        RecordingVisitor visitor;
+        c.tag->Accept(&visitor);
+        EXPECT_EQ(visitor.seen, c.visits);
+    }
 }

@@ -1,37 +1,22 @@
 #pragma once
 
-// Stored-form helpers for attribute tests: the integers a fields struct writes, and a
-// restore of a fields struct from hand-written integers at a given attribute-format version.
+// Stored-form helpers for attribute tests: the values a fields struct writes, and a restore
+// of a fields struct from hand-written values at a given attribute-format version.
 
 #include <ostream>
 #include <vector>
 
 #include "platform/kernel/SaveStream.h"
 
+// The bytes a fields struct writes.
 template <class Fields>
-std::vector<int> SavedInts(const Fields& fields) {
+std::vector<unsigned char> SavedBytes(const Fields& fields) {
     KRV::save_stream out;
     {
         KRV::stream_scope scope(out);
         fields.save_fields();
     }
-    const std::vector<unsigned char> bytes = out.take_bytes();
-    KRV::restore_stream in(bytes.data(), bytes.size());
-    std::vector<int> ints;
-    while (!in.at_end()) ints.push_back(in.get_int(KRV::value_kind::int_value));
-    return ints;
-}
-
-// Restores `fields` from `stored` at `version`; answers whether every integer was read.
-template <class Fields>
-bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
-    KRV::save_stream out;
-    for (int v : stored) out.put_int(KRV::value_kind::int_value, v);
-    const std::vector<unsigned char> bytes = out.take_bytes();
-    KRV::restore_stream in(bytes.data(), bytes.size());
-    KRV::stream_scope scope(in);
-    fields.restore_fields(version);
-    return in.at_end();
+    return out.take_bytes();
 }
 
 // Layouts that mix integers and reals: each value with its kind. Reals compare exactly.
@@ -50,12 +35,7 @@ inline std::ostream& operator<<(std::ostream& out, const StoredValue& v) {
 
 template <class Fields>
 std::vector<StoredValue> SavedValues(const Fields& fields) {
-    KRV::save_stream out;
-    {
-        KRV::stream_scope scope(out);
-        fields.save_fields();
-    }
-    const std::vector<unsigned char> bytes = out.take_bytes();
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
     KRV::restore_stream in(bytes.data(), bytes.size());
     std::vector<StoredValue> values;
     while (!in.at_end()) {
@@ -67,8 +47,15 @@ std::vector<StoredValue> SavedValues(const Fields& fields) {
     return values;
 }
 
+template <class Fields>
+std::vector<int> SavedInts(const Fields& fields) {
+    std::vector<int> ints;
+    for (const StoredValue& v : SavedValues(fields)) ints.push_back(v.i);
+    return ints;
+}
+
 // Restores `fields` from `stored` at `version`; answers whether every value was read. A
-// stream that ends early fails with the kernel's error, which is answered as false.
+// broken stream raises the kernel's error.
 template <class Fields>
 bool RestoreFromValues(Fields& fields, const std::vector<StoredValue>& stored, int version) {
     KRV::save_stream out;
@@ -81,10 +68,11 @@ bool RestoreFromValues(Fields& fields, const std::vector<StoredValue>& stored, i
     const std::vector<unsigned char> bytes = out.take_bytes();
     KRV::restore_stream in(bytes.data(), bytes.size());
     KRV::stream_scope scope(in);
-    try {
-        fields.restore_fields(version);
-    } catch (...) {
-        return false;
-    }
+    fields.restore_fields(version);
     return in.at_end();
+}
+
+template <class Fields>
+bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
+    return RestoreFromValues(fields, std::vector<StoredValue>(stored.begin(), stored.end()), version);
 }

@@ -57,7 +57,7 @@ TEST_F(TrimTag, StoredLayoutRoundTrips) {
         EXPECT_TRUE(none.m_ids.empty());
     }
     TQxTrimTagFields corrupt;
-    EXPECT_FALSE(RestoreFromValues(corrupt, {9, 0x40000000, 2, 3, 1}, 38));
+    EXPECT_ANY_THROW(RestoreFromValues(corrupt, {9, 0x40000000, 2, 3, 1}, 38));
 }
 
 TEST_F(TrimTag, SelectEqualityAndDigest) {

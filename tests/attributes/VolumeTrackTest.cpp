@@ -63,8 +63,11 @@ TEST(SplitVTData, StoredForm) {
     };
     for (const Case& c : cases) {
         RecordFields back;
-        EXPECT_EQ(RestoreFromValues(back, c.stored, 38), c.read) << c.stored[1];
-        if (!c.read) continue;
+        if (!c.read) {
+            EXPECT_ANY_THROW(RestoreFromValues(back, c.stored, 38)) << c.stored[1];
+            continue;
+        }
+        EXPECT_TRUE(RestoreFromValues(back, c.stored, 38)) << c.stored[1];
         EXPECT_EQ(back.record.get_split_id(), 7u);
         EXPECT_EQ(Names(back.record), c.names);
         EXPECT_EQ(back.record.get_split_direction(), c.direction);
@@ -137,7 +140,7 @@ TEST_F(VolumeTrack, RecordsStayUniqueWhenReadAndAdded) {
     EXPECT_TRUE(RestoreFrom(none, {-1}, 38));
     EXPECT_TRUE(none.m_records.empty());
     TQxSplitVTFields corrupt;
-    EXPECT_FALSE(RestoreFromValues(corrupt, {0x40000000, 7, 0, 1}, 38));
+    EXPECT_ANY_THROW(RestoreFromValues(corrupt, {0x40000000, 7, 0, 1}, 38));
 
     HISTORY_STREAM* stream = nullptr;
     ASSERT_TRUE(api_create_history(stream).ok());
