@@ -195,7 +195,7 @@ public:
     // fields' own assignment.
     void roll_assign(const ENTITY& from) override {
         Direct::roll_assign(from);
-        if (&from != this) static_cast<Fields&>(*this) = static_cast<const Self&>(from).TQxAttribLevel::fields();
+        if (&from != this) static_cast<Fields&>(*this) = FieldsOf(static_cast<const Self&>(from));
     }
 
     void enlist() override {
@@ -316,7 +316,7 @@ protected:
     // from itself leaves everything as it is.
     void copy_common(ENTITY_LIST& list, const Self* from, pointer_map* pm, unsigned flags, SCAN_TYPE reason) {
         Direct::copy_common(list, from, pm, flags, reason);
-        if (from != &self()) InitFields() = from->TQxAttribLevel::fields();
+        if (from != &self()) InitFields() = FieldsOf(*from);
     }
 
     // Every level's fields from the master down, member by member.
@@ -324,7 +324,7 @@ protected:
     void assign_levels(const From& from) {
         if constexpr (TQxAttribDetail::IsLevel<Base>::value) Base::assign_levels(from);
         if (static_cast<const void*>(&from) != static_cast<const void*>(this))
-            InitFields() = from.TQxAttribLevel::fields();
+            InitFields() = FieldsOf(from);
     }
 
 private:
@@ -341,6 +341,10 @@ private:
     friend class TQxAttribLevel;
 
     const Self& self() const { return static_cast<const Self&>(*this); }
+    // This level's fields of an object of this or a derived class. A qualified
+    // `from.TQxAttribLevel::fields()` would name the most derived level's on some
+    // compilers (the injected class name is looked up in the object's class first).
+    static const Fields& FieldsOf(const TQxAttribLevel& from) { return from; }
     // The type name stands for the source file in the kernel's allocation tracking.
     static Self* allocate() { return new (1, Self::c_typeName, __LINE__, &s_allocIndex) Self(); }
 };
