@@ -3,9 +3,7 @@
 TQxSliceEdgeTagAttrib::TQxSliceEdgeTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxSliceProgenitorId& blank, const KRVTQxSliceProgenitorId& tool)
     : TQxSplitFamilyTag(owner, id) {
-    auto& f = InitFields();
-    f.m_blank = blank;
-    f.m_tool = tool;
+    InitFields().Set(blank, tool);
     RegisterNewName();
 }
 
@@ -14,10 +12,8 @@ TQxSliceVertexTagAttrib::TQxSliceVertexTagAttrib(ENTITY* owner, const KRVTQxFeat
                                                  const KRVTQxSliceProgenitorId& tool,
                                                  const std::vector<KRVTQxSliceCurvePosition>& positions)
     : TQxSplitFamilyTag(owner, id) {
-    auto& f = InitFields();
-    f.m_blank = blank;
-    f.m_tool = tool;
-    f.m_positions = positions;
+    InitFields().Set(blank, tool);
+    InitFields().m_positions = positions;
     RegisterNewName();
 }
 

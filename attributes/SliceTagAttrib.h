@@ -13,6 +13,10 @@ struct TQxSliceToolFields {
     KRVTQxSliceProgenitorId m_blank;
     KRVTQxSliceProgenitorId m_tool;
     static constexpr std::uint32_t c_digestCode = 0;
+    void Set(const KRVTQxSliceProgenitorId& blank, const KRVTQxSliceProgenitorId& tool) {
+        m_blank = blank;
+        m_tool = tool;
+    }
     void save_fields() const {}
     void restore_fields(int /*version*/) {}
     bool operator==(const TQxSliceToolFields& o) const { return m_blank == o.m_blank && m_tool == o.m_tool; }

@@ -114,9 +114,7 @@ TQxSplitEdgeTagAttrib::TQxSplitEdgeTagAttrib(ENTITY* owner, const KRVTQxFeatureI
                                              const KRVTQxEmbeddedName& faceName,
                                              const KRVTQxSplitProgenitorId& progenitor)
     : TQxSplitFamilyTag(owner, id) {
-    auto& f = InitFields();
-    f.m_faceName = faceName;
-    f.m_progenitor = progenitor;
+    InitFields().Set(faceName, progenitor);
     RegisterNewName();
 }
 
@@ -125,10 +123,8 @@ TQxSplitVertexTagAttrib::TQxSplitVertexTagAttrib(ENTITY* owner, const KRVTQxFeat
                                                  const KRVTQxSplitProgenitorId& progenitor,
                                                  const std::vector<KRVTQxSplitProfilePosition>& positions)
     : TQxSplitFamilyTag(owner, id) {
-    auto& f = InitFields();
-    f.m_faceName = faceName;
-    f.m_progenitor = progenitor;
-    f.m_positions = positions;
+    InitFields().Set(faceName, progenitor);
+    InitFields().m_positions = positions;
     RegisterNewName();
 }
 

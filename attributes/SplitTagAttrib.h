@@ -12,6 +12,10 @@ struct TQxSplitToolFields {
     KRVTQxEmbeddedName m_faceName;
     KRVTQxSplitProgenitorId m_progenitor;
     static constexpr std::uint32_t c_digestCode = 0;
+    void Set(const KRVTQxEmbeddedName& faceName, const KRVTQxSplitProgenitorId& progenitor) {
+        m_faceName = faceName;
+        m_progenitor = progenitor;
+    }
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxSplitToolFields& o) const {
