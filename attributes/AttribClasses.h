@@ -41,3 +41,10 @@
 #include "attributes/FlangeTagAttrib.h"
 #include "attributes/GrillTagAttrib.h"
 #include "attributes/UnfoldTagAttrib.h"
+
+// Split, slice and trim names, tool-body and topology markers, volume tracking.
+#include "attributes/SplitTagAttrib.h"
+#include "attributes/SliceTagAttrib.h"
+#include "attributes/TrimTagAttrib.h"
+#include "attributes/SplitMarkerAttrib.h"
+#include "attributes/VolumeTrackAttrib.h"

@@ -61,6 +61,10 @@ class TQxDupAttrib;
 //       the quick-lookup calls whose key parts TagUtil's own wrappers build from an
 //       attribute; no forwarder of this signature.
 //   RESERVED(name)  a position the application's layout keeps; the library never calls it.
+//
+// get_all_entities(entity, entities) must list the attributes on the entity's topology
+// (with those they own) as well as the topology: the marker strips pick their attributes
+// from that list.
 #define TQX_TAG_SERVICE_OPERATIONS(SERVICE, BRACKETED, KEYED, DIRECT, WRAPPED, RESERVED)                          \
     WRAPPED(bool, AddToQuickLookUpTable, (TQxMatchedAttrib* mark, const KRVTQxFeatureIdentifier& id, std::int32_t datum, const KRVTQxGUID& guid), (mark, id, datum, guid)) \
     WRAPPED(bool, AddToQuickLookUpTable, (TQxNameTagAttrib* tag, const KRVTQxFeatureIdentifier& id, std::int32_t datum, const KRVTQxGUID& guid), (tag, id, datum, guid)) \

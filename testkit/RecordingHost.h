@@ -93,7 +93,8 @@ private:
 //   the activations not yet given back;
 // - feature order: a scripted order of features and the feature of each face, read by
 //   ComputesPriorTo (both forms), GetOwnerFeature and the order operators it hands out;
-// - topology: get_all_* answer from the kernel's topology of the entity.
+// - topology: get_all_* answer from the kernel's topology of the entity; get_all_entities
+//   lists the attributes on it too, as the interface asks.
 // Merge mode, RollCallbackDisabled and every other answer are scripted as in
 // TQxCallRecorder. Every call is recorded.
 class TQxRecordingHost : public TQxCallRecorder {
