@@ -1,7 +1,9 @@
 #include "access/krvtq_SplitNameUtil.h"
 
+#include "attributes/FeatureOrientationAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
+#include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/Topology.h"
 
@@ -108,4 +110,26 @@ bool KRVTQxToolBodyEntityAttrib_xs::Strip(BODY* body) {
 
 bool KRVTQxToolBodyEntityAttrib_xs::Strip(FACE* face) {
     return face != nullptr && TQxView::Change([face] { TQxToolBodyEntityAttrib::Strip(face); });
+}
+
+CURVE* KRVTQxSplitNameUtil::GetFeatureOrientationCurve(FACE* face) {
+    const TQxFeatureOrientationAttrib* orientation = TQxFeatureOrientationAttrib::FindOn(face);
+    return orientation != nullptr ? orientation->GetOrientationCurve() : nullptr;
+}
+
+bool KRVTQxSplitNameUtil::SetFeatureOrientCurve(BODY* body, const PdGePoint3d& point, const PdGeVector3d& direction) {
+    if (body == nullptr) return false;
+    return TQxRunChangeIn<TQxOnError::eAnswerFalse>(body, [&] {
+        TagUtil::SetFeatureOrientationCurve(body, {}, TagUtil::make_line(point, direction, body));
+    });
+}
+
+bool KRVTQxSplitNameUtil::SetProfilePositionCurve(FACE* face, const PdGePoint3d& point, const PdGeVector3d& direction) {
+    if (face == nullptr) return false;
+    return TQxRunChangeIn<TQxOnError::eAnswerFalse>(face, [&] {
+        // Looked for first: a line made for a face without the attribute would be left behind.
+        TQxFeatureOrientationAttrib* orientation = TQxFeatureOrientationAttrib::FindOn(face);
+        if (orientation == nullptr) return;
+        if (CURVE* line = TagUtil::make_line(point, direction, face)) orientation->SetProfilePositionCurve(line);
+    });
 }

@@ -8,8 +8,11 @@
 
 class BODY;
 class COEDGE;
+class CURVE;
 class EDGE;
 class FACE;
+class PdGePoint3d;
+class PdGeVector3d;
 
 // What the application calls around a split by a tool body: it marks the tool body's
 // topology, finds marked faces, compares the names of two faces, finds a generated face by
@@ -37,6 +40,17 @@ public:
     static bool GetLatFace(BODY* body, std::uint32_t number, FACE*& face);
     // Whether the two faces carry equal first names (or both none); false for null.
     static bool IsSplitFaces(FACE* a, FACE* b);
+
+    // The orientation curve of the face's feature-orientation attribute, or null.
+    static CURVE* GetFeatureOrientationCurve(FACE* face);
+    // A straight line through `point` along `direction`, made by the host, becomes the
+    // body's feature-orientation curve (no face excluded). False for null or a failed
+    // bracket.
+    static bool SetFeatureOrientCurve(BODY* body, const PdGePoint3d& point, const PdGeVector3d& direction);
+    // The same line becomes the profile-position curve of the face's feature-orientation
+    // attribute. A face without one gets nothing, and no line is made for it. False for
+    // null or a failed bracket.
+    static bool SetProfilePositionCurve(FACE* face, const PdGePoint3d& point, const PdGeVector3d& direction);
 
     static void StripToolBodyAttrib(BODY* body) { TQxToolBodyEntityAttrib::Strip(body); }
     static void StripEntitySketchIdAttrib(BODY* body) { TQxEntitySketchIdAttrib::Strip(body); }

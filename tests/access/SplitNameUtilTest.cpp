@@ -1,4 +1,8 @@
 #include "access/krvtq_SplitNameUtil.h"
+#include "attributes/FeatureOrientationAttrib.h"
+#include "platform/geometry/PdGePoint3d.h"
+#include "platform/geometry/PdGeVector3d.h"
+#include "platform/kernel/Geometry.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
@@ -146,4 +150,66 @@ TEST_F(SplitNameUtil, ToolBodyView) {
     EXPECT_EQ(Count<TQxToolBodyEntityAttrib>(faces[0]), 1);
     EXPECT_TRUE(KRVTQxToolBodyEntityAttrib_xs::Strip(body));
     EXPECT_EQ(Count<TQxToolBodyEntityAttrib>(faces[0]), 0);
+}
+
+namespace {
+
+// A host that makes the lines it is asked for and remembers the orientation curves it is
+// handed.
+class LineHost : public TQxRecordingHost {
+public:
+    CURVE* make_line(const PdGePoint3d& point, const PdGeVector3d& direction, ENTITY* owner) override {
+        TQxRecordingHost::make_line(point, direction, owner);
+        return made = new STRAIGHT(straight({point.x, point.y, point.z}, {direction.x, direction.y, direction.z}));
+    }
+    void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) override {
+        TQxRecordingHost::SetFeatureOrientationCurve(body, excluded, curve);
+        given = curve;
+        excludedCount = excluded.size();
+    }
+    CURVE* made = nullptr;
+    CURVE* given = nullptr;
+    std::size_t excludedCount = 99;
+};
+
+class SplitNameUtilCurves : public SplitNameUtil {
+protected:
+    void SetUp() override {
+        SplitNameUtil::SetUp();
+        TagUtil::delete_tag_callbacks();
+        lines = new LineHost;
+        host = lines;
+        TagUtil::set_tag_callbacks(lines);
+    }
+    LineHost* lines = nullptr;
+};
+
+} // namespace
+
+TEST_F(SplitNameUtilCurves, OrientationAndProfileLinesGoWhereTheAttributeIs) {
+    FACE* oriented = static_cast<FACE*>(faces[0]);
+    FACE* plain = static_cast<FACE*>(faces[1]);
+    auto* orientation = new STRAIGHT(straight({0, 0, 0}, {0, 0, 1}));
+    KRV::api_bracket([&] { new TQxFeatureOrientationAttrib(oriented, orientation); });
+    EXPECT_EQ(KRVTQxSplitNameUtil::GetFeatureOrientationCurve(oriented), orientation);
+    EXPECT_EQ(KRVTQxSplitNameUtil::GetFeatureOrientationCurve(plain), nullptr);
+    EXPECT_EQ(KRVTQxSplitNameUtil::GetFeatureOrientationCurve(nullptr), nullptr);
+
+    // The body's orientation line: the host makes it and is handed it, no face excluded.
+    EXPECT_FALSE(KRVTQxSplitNameUtil::SetFeatureOrientCurve(nullptr, {0, 0, 0}, {1, 0, 0}));
+    ASSERT_TRUE(KRVTQxSplitNameUtil::SetFeatureOrientCurve(body, {1, 2, 3}, {0, 1, 0}));
+    ASSERT_NE(lines->made, nullptr);
+    EXPECT_EQ(lines->given, lines->made);
+    EXPECT_EQ(lines->excludedCount, 0u);
+    lines->made->lose();  // this host keeps none of the lines it is handed
+
+    // A profile line only for a face that has the attribute; none is made for another face.
+    lines->made = nullptr;
+    EXPECT_TRUE(KRVTQxSplitNameUtil::SetProfilePositionCurve(plain, {0, 0, 0}, {1, 0, 0}));
+    EXPECT_EQ(lines->made, nullptr);
+    EXPECT_EQ(lines->CallCount("make_line"), 1u);
+    ASSERT_TRUE(KRVTQxSplitNameUtil::SetProfilePositionCurve(oriented, {0, 0, 0}, {1, 0, 0}));
+    ASSERT_NE(lines->made, nullptr);
+    EXPECT_EQ(TQxFeatureOrientationAttrib::FindOn(oriented)->GetProfilePositionCurve(), lines->made);
+    EXPECT_FALSE(KRVTQxSplitNameUtil::SetProfilePositionCurve(nullptr, {0, 0, 0}, {1, 0, 0}));
 }
