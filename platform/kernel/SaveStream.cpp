@@ -1,5 +1,6 @@
 #include "platform/kernel/SaveStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -31,20 +32,48 @@ int fixed_payload(value_kind kind) {
 
 bool known_kind(std::uint8_t k) { return k >= 1 && k <= 11; }
 
+// Stored values are little-endian; on a little-endian machine they are the bytes
+// of the value as they lie in memory.
+constexpr bool k_littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+template <class U> U le_load(const unsigned char* p) {
+    U u = 0;
+    if constexpr (k_littleEndian) std::memcpy(&u, p, sizeof u);
+    else
+        for (std::size_t i = sizeof u; i-- > 0;) u = static_cast<U>(u << 8 | p[i]);
+    return u;
+}
+
+template <class U> void le_store(unsigned char* p, U u) {
+    if constexpr (k_littleEndian) std::memcpy(p, &u, sizeof u);
+    else
+        for (std::size_t i = 0; i < sizeof u; ++i) p[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
 std::int32_t le_int(const unsigned char* p) {
-    std::uint32_t u = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                      static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    const std::uint32_t u = le_load<std::uint32_t>(p);
     std::int32_t v;
     std::memcpy(&v, &u, 4);
     return v;
 }
 
 double le_real(const unsigned char* p) {
-    std::uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | p[i];
+    const std::uint64_t u = le_load<std::uint64_t>(p);
     double d;
     std::memcpy(&d, &u, 8);
     return d;
+}
+
+void put_le_int(unsigned char* p, std::int32_t v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    le_store(p, u);
+}
+
+void put_le_real(unsigned char* p, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    le_store(p, u);
 }
 
 [[noreturn]] void fail(int error, const std::string& what, std::size_t offset) {
@@ -63,47 +92,52 @@ const char* value_kind_name(value_kind kind) {
 // ---- writing
 
 save_stream::save_stream(const ENTITY_LIST* saveList) : m_list(saveList) {
-    const std::uint32_t magic = stream_magic;
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(magic >> (8 * i)));
-    const auto version = static_cast<std::uint32_t>(stream_format_version);
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(version >> (8 * i)));
+    unsigned char* p = room(stream_header_size);
+    le_store(p, stream_magic);
+    put_le_int(p + 4, stream_format_version);
 }
 
-void save_stream::raw(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + n);
+void save_stream::grow(std::size_t n) {
+    // Doubling, so that appends cost amortised constant time.
+    m_bytes.resize(std::max(m_size + n, 2 * m_bytes.size()));
 }
 
-void save_stream::put_marker(value_kind kind) { m_bytes.push_back(static_cast<unsigned char>(kind)); }
-
-void save_stream::put_u32(std::uint32_t u) {
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+void save_stream::reserve(std::size_t n) {
+    if (n > m_bytes.size() - m_size) m_bytes.resize(m_size + n);
 }
 
-void save_stream::put_u64(std::uint64_t u) {
-    for (int i = 0; i < 8; ++i) m_bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+const std::vector<unsigned char>& save_stream::bytes() const {
+    m_bytes.resize(m_size); // shrinking keeps the storage
+    return m_bytes;
 }
+
+std::vector<unsigned char> save_stream::take_bytes() {
+    m_bytes.resize(m_size);
+    m_size = 0;
+    return std::move(m_bytes);
+}
+
+void save_stream::put_marker(value_kind kind) { *room(1) = static_cast<unsigned char>(kind); }
 
 void save_stream::put_int(value_kind kind, std::int32_t v) {
-    put_marker(kind);
-    std::uint32_t u;
-    std::memcpy(&u, &v, 4);
-    put_u32(u);
+    unsigned char* p = room(5);
+    p[0] = static_cast<unsigned char>(kind);
+    put_le_int(p + 1, v);
 }
 
 void save_stream::put_real(double v) {
-    put_marker(value_kind::real_value);
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
-    put_u64(u);
+    unsigned char* p = room(9);
+    p[0] = static_cast<unsigned char>(value_kind::real_value);
+    put_le_real(p + 1, v);
 }
 
 void save_stream::put_bytes(const char* s, std::int32_t length) {
     if (s == nullptr) length = 0;
     else if (length < 0) length = static_cast<std::int32_t>(std::strlen(s));
     if (length > max_string_length) sys_error(KRV_ERR_BAD_ARGUMENT, "string too long to save");
-    put_u32(static_cast<std::uint32_t>(length));
-    if (length > 0) raw(s, static_cast<std::size_t>(length));
+    unsigned char* p = room(4 + static_cast<std::size_t>(length));
+    put_le_int(p, length);
+    if (length > 0) std::memcpy(p + 4, s, static_cast<std::size_t>(length));
 }
 
 void save_stream::put_string(const char* s, std::int32_t length) {
@@ -116,20 +150,17 @@ void save_stream::put_ptr(const ENTITY* e) {
 }
 
 void save_stream::put_triple(value_kind kind, double x, double y, double z) {
-    put_marker(kind);
-    for (double d : {x, y, z}) {
-        std::uint64_t u;
-        std::memcpy(&u, &d, 8);
-        put_u64(u);
-    }
+    unsigned char* p = room(25);
+    p[0] = static_cast<unsigned char>(kind);
+    put_le_real(p + 1, x);
+    put_le_real(p + 9, y);
+    put_le_real(p + 17, z);
 }
 
 void save_stream::put_id_level(const char* name, std::int32_t level) {
     put_marker(value_kind::id_level);
     put_bytes(name, -1);
-    std::uint32_t u;
-    std::memcpy(&u, &level, 4);
-    put_u32(u);
+    put_le_int(room(4), level);
 }
 
 // ---- reading
@@ -175,17 +206,19 @@ double restore_stream::get_real() {
     return le_real(take(8));
 }
 
-std::string restore_stream::get_string() {
+std::string restore_stream::get_string() { return std::string(get_string_view()); }
+
+std::string_view restore_stream::get_string_view() {
     expect(value_kind::string_value);
     return get_bytes();
 }
 
-std::string restore_stream::get_bytes() {
+std::string_view restore_stream::get_bytes() {
     const std::size_t at = m_pos;
     const std::int32_t n = le_int(take(4));
     if (n < 0 || n > max_string_length) fail(KRV_ERR_STREAM_BAD_VALUE, "string length out of range", at);
     const unsigned char* p = take(static_cast<std::size_t>(n));
-    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+    return std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
 }
 
 std::int32_t restore_stream::get_ptr() {
@@ -204,6 +237,12 @@ void restore_stream::get_triple(value_kind kind, double& x, double& y, double& z
 }
 
 void restore_stream::get_id_level(std::string& name, std::int32_t& level) {
+    std::string_view view;
+    get_id_level(view, level);
+    name.assign(view);
+}
+
+void restore_stream::get_id_level(std::string_view& name, std::int32_t& level) {
     expect(value_kind::id_level);
     name = get_bytes();
     level = le_int(take(4));
@@ -328,7 +367,7 @@ double read_real() { return restoring().get_real(); }
 void write_string(const char* s, int length) { saving().put_string(s, length); }
 
 char* read_string(int& length) {
-    const std::string s = restoring().get_string();
+    const std::string_view s = restoring().get_string_view();
     char* out = new char[s.size() + 1];
     std::memcpy(out, s.data(), s.size());
     out[s.size()] = '\0';

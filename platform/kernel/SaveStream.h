@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,16 +60,26 @@ public:
     void put_id_level(const char* name, std::int32_t level);
     void put_marker(value_kind kind);
 
-    const std::vector<unsigned char>& bytes() const { return m_bytes; }
-    std::vector<unsigned char> take_bytes() { return std::move(m_bytes); }
+    // Makes room for `n` more bytes at once (a whole model's worth, say).
+    void reserve(std::size_t n);
+
+    const std::vector<unsigned char>& bytes() const;
+    std::vector<unsigned char> take_bytes();
     const ENTITY_LIST* save_list() const { return m_list; }
 
 private:
-    void raw(const void* data, std::size_t n);
-    void put_u32(std::uint32_t u);
-    void put_u64(std::uint64_t u);
+    // `n` bytes at the end of what is written, to be filled in.
+    unsigned char* room(std::size_t n) {
+        if (n > m_bytes.size() - m_size) grow(n);
+        unsigned char* p = m_bytes.data() + m_size;
+        m_size += n;
+        return p;
+    }
+    void grow(std::size_t n);
     void put_bytes(const char* s, std::int32_t length); // length-prefixed, no kind byte
-    std::vector<unsigned char> m_bytes;
+    // Written bytes are the first m_size; the rest is room. bytes() trims.
+    mutable std::vector<unsigned char> m_bytes;
+    std::size_t m_size = 0;
     const ENTITY_LIST* m_list;
 };
 
@@ -84,6 +95,10 @@ public:
     std::int32_t get_ptr();
     void get_triple(value_kind kind, double& x, double& y, double& z);
     void get_id_level(std::string& name, std::int32_t& level);
+    // The same without a copy: the name stays in the stream's bytes.
+    void get_id_level(std::string_view& name, std::int32_t& level);
+    // A string value's bytes, left in the stream.
+    std::string_view get_string_view();
     void get_marker(value_kind kind);
 
     // The kind of the next value; throws at the end of the stream.
@@ -103,7 +118,7 @@ public:
 
 private:
     void expect(value_kind kind);
-    std::string get_bytes(); // length-prefixed, no kind byte
+    std::string_view get_bytes(); // length-prefixed, no kind byte
     const unsigned char* take(std::size_t n);
     const unsigned char* m_data;
     std::size_t m_size;
