@@ -413,8 +413,13 @@ private:
         m_index.assign(want * c_slotEntries, Entry{0, -1});
         m_mask = want * c_slotEntries - 1;
         m_modulus = KRVTQxSlotModulus(static_cast<std::uint32_t>(want - 1));
+        // The homes of large indexes are mostly out of cache: each is fetched a few
+        // elements ahead of its placing.
+        constexpr std::size_t c_ahead = 8;
         const std::size_t n = m_elements.size();
         for (std::size_t p = 0; p < n; ++p) {
+            if (p + c_ahead < n)
+                __builtin_prefetch(m_index.data() + first_entry(home_of(KeyOf::key(m_elements[p + c_ahead]))), 1);
             const Key& key = KeyOf::key(m_elements[p]);
             const std::uint32_t home = home_of(key);
             place(Entry{tag_of(key, home), static_cast<std::int32_t>(p)}, first_entry(home), 0);

@@ -119,7 +119,9 @@ public:
     // Makes room for `n` more bytes at once (a whole model's worth, say).
     void reserve(std::size_t n);
 
+    // The bytes written so far; a later write may change or move them.
     const std::vector<unsigned char>& bytes() const;
+    // The bytes written so far, leaving the stream empty.
     std::vector<unsigned char> take_bytes();
     const ENTITY_LIST* save_list() const { return m_list; }
 
