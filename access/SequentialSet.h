@@ -170,8 +170,8 @@ public:
         const Entry* index = m_index.data();
         std::size_t s = first_entry(home);
         if constexpr (c_keyInIndex) {
-            // Both entries of the home slot at once, without a branch on which one
-            // holds the key: most lookups end here.
+            // Both entries of the home slot first: most lookups end there. An
+            // empty first entry means an empty second one.
             const Entry a = index[s], b = index[s + 1];
             const std::int32_t inA = a.tag == tag ? a.position : -1;
             const std::int32_t inB = b.tag == tag ? b.position : -1;
