@@ -17,19 +17,26 @@ const EVP_MD* Md5Method() {
 #endif
 }
 
+// One context per thread, made on first use and reused: making and freeing one
+// costs about as much as hashing a short name.
+EVP_MD_CTX* ThreadContext() {
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                                   &EVP_MD_CTX_free);
+    return ctx.get();
+}
+
 } // namespace
 
 bool TQxMd5(const void* data, std::size_t size, std::uint8_t (&digest)[16]) {
     const EVP_MD* method = Md5Method();
-    if (method == nullptr) {
+    EVP_MD_CTX* ctx = ThreadContext();
+    if (method == nullptr || ctx == nullptr) {
         return false;
     }
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int outSize = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), method, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), data, size) != 1 || EVP_DigestFinal_ex(ctx.get(), out, &outSize) != 1 ||
-        outSize != sizeof digest) {
+    if (EVP_DigestInit_ex(ctx, method, nullptr) != 1 || EVP_DigestUpdate(ctx, data, size) != 1 ||
+        EVP_DigestFinal_ex(ctx, out, &outSize) != 1 || outSize != sizeof digest) {
         return false;
     }
     for (unsigned int i = 0; i < outSize; ++i) {

@@ -2,8 +2,9 @@
 
 // Insertion-ordered hash containers. Elements live in one vector in insertion
 // order and keep their position for the container's life; a separate index of
-// 32-bit positions with linear probing speeds lookups once there are 16 elements
-// or more. Below that there is no index and a lookup scans the elements.
+// 32-bit positions (each beside its key or home slot) with linear probing speeds
+// lookups once there are 16 elements or more. Below that there is no index and a
+// lookup scans the elements.
 //
 // The hash functor is called as hash(key, m) and answers a slot in [0, m)
 // (see name/EmbeddedNameHash.h). Inserting may reallocate the element vector,
@@ -26,6 +27,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "name/EmbeddedNameHash.h"
 #include "name/EmbeddedName.h"
 
 // One element of a KRVTQxHashedMap: the key, then its value.
@@ -100,9 +102,39 @@ struct TQxElementKeyFirst {
     static const auto& key(const Pair& element) { return element.first; }
 };
 
+// One index entry: the element's position (-1: empty) and a word that settles
+// most comparisons without loading the element: for 4-byte keys compared by their
+// bytes the key itself, for other keys the home slot.
+struct TQxIndexEntry {
+    std::uint32_t tag;
+    std::int32_t position;
+};
+
+// Whether hash(key, KRVTQxSlotModulus) is offered; otherwise hash(key, m) is called.
+template <class Hash, class Key, class = void>
+struct TQxTakesModulus : std::false_type {};
+template <class Hash, class Key>
+struct TQxTakesModulus<Hash, Key,
+                       decltype(void(std::declval<const Hash&>()(std::declval<const Key&>(),
+                                                                 std::declval<const KRVTQxSlotModulus&>())))>
+    : std::true_type {};
+
 // The machinery shared by the set and the map; KeyOf reads the key of an element.
+//
+// The index has a power-of-two number L of slots of two entries each, probed as
+// one row of 2L entries from the first entry of the home slot hash(key, L - 1).
+// Keys handed out in sequence have homes about one apart, which would fill a
+// row of one entry per slot without a gap, so that every absent key or insertion
+// whose home fell in it walked to its end; with two entries per slot such keys
+// leave every other entry free. The row is kept in Robin Hood order: along a probe
+// run the entries' homes never decrease (entries of one home by increasing
+// position), so an insertion moves aside the entries nearer their home, and a
+// probe never goes past the largest distance from home in the index.
 template <class Element, class Key, class KeyOf, class Hash, class Equal, class Alloc, class IndexAlloc>
 class TQxSequentialTable {
+    using Entry = TQxIndexEntry;
+    using EntryAlloc = typename std::allocator_traits<IndexAlloc>::template rebind_alloc<Entry>;
+
 public:
     using value_type = Element;
     using key_type = Key;
@@ -118,7 +150,7 @@ public:
     bool empty() const { return m_elements.empty(); }
     std::size_t capacity() const { return m_elements.capacity(); }
     // The number of index slots; 0 while the container scans.
-    std::size_t index_length() const { return m_index.size(); }
+    std::size_t index_length() const { return m_index.size() / c_slotEntries; }
 
     const value_type& at_position(std::int32_t position) const {
         return m_elements[static_cast<std::size_t>(position)];
@@ -133,7 +165,42 @@ public:
     std::int32_t find_index(const Key& key) const {
         if (m_index.empty())
             return scan(key);
-        return m_index[slot_of(key)];
+        const std::uint32_t home = home_of(key);
+        const std::uint32_t tag = tag_of(key, home);
+        const Entry* index = m_index.data();
+        std::size_t s = first_entry(home);
+        if constexpr (c_keyInIndex) {
+            // Both entries of the home slot first: most lookups end there. An
+            // empty first entry means an empty second one.
+            const Entry a = index[s], b = index[s + 1];
+            const std::int32_t inA = a.tag == tag ? a.position : -1;
+            const std::int32_t inB = b.tag == tag ? b.position : -1;
+            const std::int32_t found = inA >= 0 ? inA : inB;
+            if (found >= 0 || b.position < 0 || m_maxDistance <= 1)
+                return found;
+            s += 2;
+            for (std::uint32_t d = 2;; ++d) {
+                s &= m_mask;
+                const Entry e = index[s];
+                if (e.position < 0)
+                    return -1;
+                if (e.tag == tag)
+                    return e.position;
+                if (d == m_maxDistance)
+                    return -1;
+                ++s;
+            }
+        }
+        for (std::uint32_t d = 0;; ++d) {
+            const Entry e = index[s];
+            if (e.position < 0)
+                return -1;
+            if (e.tag == tag && same_key(e, key))
+                return e.position;
+            if (d == m_maxDistance)
+                return -1;
+            s = (s + 1) & m_mask;
+        }
     }
 
     const_iterator find(const Key& key) const {
@@ -159,6 +226,9 @@ public:
         using std::swap;
         m_index.swap(other.m_index);
         m_elements.swap(other.m_elements);
+        swap(m_mask, other.m_mask);
+        swap(m_modulus, other.m_modulus);
+        swap(m_maxDistance, other.m_maxDistance);
         swap(m_hash, other.m_hash);
         swap(m_equal, other.m_equal);
     }
@@ -184,13 +254,26 @@ protected:
                 rebuild();
             return p;
         }
-        const std::size_t s = slot_of(key);
-        if (m_index[s] >= 0)
-            return m_index[s];
+        // Walks the run as a lookup does; the key is absent at an empty slot or at
+        // the first entry nearer its home than the key would be.
+        const std::uint32_t home = home_of(key);
+        const std::uint32_t tag = tag_of(key, home);
+        Entry* index = m_index.data();
+        std::size_t s = first_entry(home);
+        std::uint32_t d = 0;
+        for (;; ++d, s = (s + 1) & m_mask) {
+            const Entry e = index[s];
+            if (e.position < 0)
+                break;
+            if (e.tag == tag && same_key(e, key))
+                return e.position;
+            if (distance(e, s) < d)
+                break;
+        }
         const std::int32_t p = push(std::forward<Make>(make));
-        m_index[s] = p;
+        place(Entry{tag, p}, s, d);
         // Single precision on purpose: 4/5 exactly lies just above the double 0.8.
-        const float load = static_cast<float>(m_elements.size()) / static_cast<float>(m_index.size());
+        const float load = static_cast<float>(m_elements.size()) / static_cast<float>(index_length());
         if (static_cast<double>(load) > 0.8)
             rebuild();
         return p;
@@ -201,14 +284,19 @@ protected:
 
 private:
     static constexpr std::size_t c_maxElements = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-    static constexpr std::size_t c_maxIndex = std::numeric_limits<std::uint32_t>::max();
-    // 4-byte keys compared by their bytes, leading elements of one or two words:
-    // scanned with vector compares.
-    static constexpr bool c_wordKey = sizeof(Key) == 4 && std::is_trivially_copyable<Key>::value &&
-                                      TQxBitwiseEqualKey<Key>::value && std::is_same<Equal, std::equal_to<Key>>::value &&
-                                      (std::is_same<Element, Key>::value ||
-                                       (sizeof(Element) == 8 && std::is_standard_layout<Element>::value &&
-                                        std::is_trivially_copyable<Element>::value));
+    static constexpr std::size_t c_maxIndex = std::size_t{1} << 32; // slots
+    static constexpr std::size_t c_slotEntries = 2;
+    // 4-byte keys compared by their bytes: the index holds the key, so a probe
+    // never loads an element, and short scans use vector compares when the
+    // elements are one or two words.
+    static constexpr bool c_keyInIndex = sizeof(Key) == 4 && std::is_trivially_copyable<Key>::value &&
+                                         std::is_default_constructible<Key>::value &&
+                                         TQxBitwiseEqualKey<Key>::value &&
+                                         std::is_same<Equal, std::equal_to<Key>>::value;
+    static constexpr bool c_wordKey =
+        c_keyInIndex && (std::is_same<Element, Key>::value ||
+                         (sizeof(Element) == 8 && std::is_standard_layout<Element>::value &&
+                          std::is_trivially_copyable<Element>::value));
 
     // Positions are signed 32-bit.
     static void check_room(std::size_t n) {
@@ -216,8 +304,14 @@ private:
             throw std::length_error("KRVTQxSequentialSet: more than 2^31 - 1 elements");
     }
 
-    template <class Make>
-    std::int32_t push(Make&& make) {
+    static std::uint32_t word_of(const Key& key) {
+        std::uint32_t word;
+        std::memcpy(&word, &key, sizeof word);
+        return word;
+    }
+
+    template <class Push>
+    std::int32_t push(Push&& make) {
         check_room(m_elements.size() + 1);
         m_elements.push_back(make());
         return static_cast<std::int32_t>(m_elements.size() - 1);
@@ -225,60 +319,118 @@ private:
 
     std::int32_t scan(const Key& key) const {
         const std::size_t n = m_elements.size();
-        if constexpr (c_wordKey) {
-            std::uint32_t word;
-            std::memcpy(&word, &key, sizeof word);
-            return TQxFindWord<sizeof(Element)>(m_elements.data(), n, word);
-        }
+        if constexpr (c_wordKey)
+            return TQxFindWord<sizeof(Element)>(m_elements.data(), n, word_of(key));
         for (std::size_t i = 0; i < n; ++i)
             if (m_equal(KeyOf::key(m_elements[i]), key))
                 return static_cast<std::int32_t>(i);
         return -1;
     }
 
-    // The slot holding the key, or the empty slot where it would go. The home slot
-    // is never the last one, though probing reaches it.
-    std::size_t slot_of(const Key& key) const {
-        const std::size_t length = m_index.size();
-        std::size_t s = m_hash(key, static_cast<std::uint32_t>(length - 1));
-        assert(s < length - 1);
-        const std::int32_t* index = m_index.data();
-        for (;;) {
-            const std::int32_t p = index[s];
-            if (p < 0 || m_equal(KeyOf::key(m_elements[static_cast<std::size_t>(p)]), key))
-                return s;
-            if (++s == length)
-                s = 0;
+    // The home slot; it is never the last one, though probing reaches it.
+    std::uint32_t home_of(const Key& key) const {
+        std::uint32_t s;
+        if constexpr (TQxTakesModulus<Hash, Key>::value)
+            s = m_hash(key, m_modulus);
+        else
+            s = m_hash(key, m_modulus.m);
+        assert(s < m_modulus.m);
+        return s < m_modulus.m ? s : 0;
+    }
+
+    static std::size_t first_entry(std::uint32_t home) { return static_cast<std::size_t>(home) * c_slotEntries; }
+
+    static std::uint32_t tag_of(const Key& key, std::uint32_t home) {
+        if constexpr (c_keyInIndex) {
+            (void)home;
+            return word_of(key);
+        } else {
+            (void)key;
+            return home;
         }
+    }
+
+    // Equal tags: equal keys when the tag is the key, else the elements decide.
+    bool same_key(const Entry& e, const Key& key) const {
+        if constexpr (c_keyInIndex) {
+            (void)e;
+            (void)key;
+            return true;
+        } else {
+            return m_equal(KeyOf::key(m_elements[static_cast<std::size_t>(e.position)]), key);
+        }
+    }
+
+    std::uint32_t home_of_entry(const Entry& e) const {
+        if constexpr (c_keyInIndex) {
+            Key key;
+            std::memcpy(static_cast<void*>(&key), &e.tag, sizeof key); // trivially copyable
+            return home_of(key);
+        } else {
+            return e.tag;
+        }
+    }
+
+    // How many entries the one at s lies past the first of its home slot.
+    std::uint32_t distance(const Entry& e, std::size_t s) const {
+        return static_cast<std::uint32_t>((s - first_entry(home_of_entry(e))) & m_mask);
+    }
+
+    // Puts the entry at s, d entries past the first of its home slot, moving aside
+    // the entries from s on that are nearer their homes (or share the home with a
+    // later position) until an empty entry takes the last one moved.
+    void place(Entry carried, std::size_t s, std::uint32_t d) {
+        Entry* index = m_index.data();
+        for (;; ++d, s = (s + 1) & m_mask) {
+            Entry& e = index[s];
+            if (e.position < 0) {
+                e = carried;
+                break;
+            }
+            const std::uint32_t resident = distance(e, s);
+            if (resident < d || (resident == d && e.position > carried.position)) {
+                if (d > m_maxDistance)
+                    m_maxDistance = d;
+                std::swap(e, carried);
+                d = resident;
+            }
+        }
+        if (d > m_maxDistance)
+            m_maxDistance = d;
     }
 
     void rebuild() {
         m_index.clear();
+        m_maxDistance = 0;
         if (size() < c_linearLimit)
             return;
         // Sized from the element capacity, not the count, so the next rebuild comes
         // only when the load passes 0.8 again; a power of two makes the hash's
         // modulus 2^k - 1, which it reduces without dividing.
         std::size_t want = 32;
-        while (want < 2 * m_elements.capacity())
+        while (want < 2 * m_elements.capacity() && want < c_maxIndex)
             want *= 2;
-        m_index.reserve(want);
-        const std::size_t length = m_index.capacity() < c_maxIndex ? m_index.capacity() : c_maxIndex;
-        m_index.assign(length, -1);
-        const std::uint32_t m = static_cast<std::uint32_t>(length - 1);
-        std::int32_t* index = m_index.data();
+        m_index.assign(want * c_slotEntries, Entry{0, -1});
+        m_mask = want * c_slotEntries - 1;
+        m_modulus = KRVTQxSlotModulus(static_cast<std::uint32_t>(want - 1));
+        // The homes of large indexes are mostly out of cache: each is fetched a few
+        // elements ahead of its placing.
+        constexpr std::size_t c_ahead = 8;
         const std::size_t n = m_elements.size();
         for (std::size_t p = 0; p < n; ++p) {
-            std::size_t s = m_hash(KeyOf::key(m_elements[p]), m);
-            while (index[s] != -1)
-                if (++s == length)
-                    s = 0;
-            index[s] = static_cast<std::int32_t>(p);
+            if (p + c_ahead < n)
+                __builtin_prefetch(m_index.data() + first_entry(home_of(KeyOf::key(m_elements[p + c_ahead]))), 1);
+            const Key& key = KeyOf::key(m_elements[p]);
+            const std::uint32_t home = home_of(key);
+            place(Entry{tag_of(key, home), static_cast<std::int32_t>(p)}, first_entry(home), 0);
         }
     }
 
-    std::vector<std::int32_t, IndexAlloc> m_index;
+    std::vector<Entry, EntryAlloc> m_index;
     std::vector<Element, Alloc> m_elements;
+    std::size_t m_mask = 0; // entries - 1
+    KRVTQxSlotModulus m_modulus;
+    std::uint32_t m_maxDistance = 0; // the largest distance from home in the index
     Hash m_hash;
     Equal m_equal;
 };

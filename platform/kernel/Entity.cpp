@@ -131,9 +131,13 @@ void ENTITY::save_end() const { KRV::require_save_stream().put_marker(KRV::value
 
 void ENTITY::save() const {
     KRV::save_stream& s = KRV::require_save_stream();
-    ENTITY_LIST none;
     save_begin();
-    save_common(s.save_list() != nullptr ? const_cast<ENTITY_LIST&>(*s.save_list()) : none);
+    if (s.save_list() != nullptr) {
+        save_common(const_cast<ENTITY_LIST&>(*s.save_list()));
+    } else {
+        ENTITY_LIST none;
+        save_common(none);
+    }
     save_end();
 }
 

@@ -30,6 +30,8 @@ struct EntityInternals {
     static void begin_births(std::vector<ENTITY*>* births);
     static void end_births();
     static bool restoring();
+    // The entity's place among the running restore's births; -1 when it has none.
+    static int restore_slot(const ENTITY* e) { return e->m_restoreSlot; }
     // Drops the links between entities that are all about to be freed together.
     static void forget_links(ENTITY* entity);
     // Links a restored or copied attribute at the head of its owner's chain.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/kernel/Entity.h"
@@ -25,7 +26,7 @@ public:
     void clear();
 
     int count() const { return static_cast<int>(m_slots.size()); }
-    int iteration_count() const { return static_cast<int>(m_index.size()); }
+    int iteration_count() const { return m_present; }
     // The entity in slot i; null for an empty slot or an index out of range.
     ENTITY* operator[](int i) const;
 
@@ -34,8 +35,22 @@ public:
     ENTITY* next() const;
 
 private:
+    // The index of each present entity: open addressing over a power-of-two table
+    // at most half full, one flat array (a save indexes every entity it writes,
+    // and a node per entity made that cost more than the writing).
+    struct IndexSlot {
+        const ENTITY* entity = nullptr; // null: empty
+        int index = 0;
+    };
+    std::size_t home(const ENTITY* entity) const;
+    // The slot holding the entity, or the empty slot where it would go.
+    std::size_t probe(const ENTITY* entity) const;
+    void grow();
+
     std::vector<ENTITY*> m_slots;
-    std::unordered_map<const ENTITY*, int> m_index;
+    std::vector<IndexSlot> m_index;
+    unsigned m_indexBits = 0;
+    int m_present = 0;
     mutable int m_cursor = 0;
 };
 

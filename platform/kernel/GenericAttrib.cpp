@@ -36,10 +36,7 @@ void ATTRIB_GEN_NAME::save_common(ENTITY_LIST& list) const {
 
 void ATTRIB_GEN_NAME::restore_common() {
     ATTRIB_GENERIC::restore_common();
-    int length = 0;
-    char* s = read_string(length);
-    m_name.assign(s, static_cast<std::size_t>(length));
-    delete[] s;
+    m_name.assign(KRV::require_restore_stream().get_string_view());
 }
 
 KRV_COPY_DEF(ATTRIB_GEN_NAME)

@@ -4,7 +4,7 @@
 #include <map>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityInternals.h"
@@ -25,7 +25,8 @@ namespace {
 
 struct Registry {
     int nextType = KRV_FIRST_REGISTERED_TYPE;
-    std::map<std::string, std::vector<restore_def*>> byName;
+    // Found by a name in the stream's bytes, without making a string of it.
+    std::map<std::string, std::vector<restore_def*>, std::less<>> byName;
 };
 
 // Made on first use and never destroyed, so registrations may come and go in any order
@@ -38,6 +39,13 @@ Registry& registry() {
 // Records are at least: record begin, one id level (5 bytes), id end, record end.
 constexpr int k_minRecordValues = 4;
 constexpr int k_maxIdLevels = 32;
+// What a save reserves per record before it grows the buffer by doubling.
+constexpr std::size_t k_expectedRecordBytes = 128;
+
+const restore_def* find_def(std::string_view typeName) {
+    auto it = registry().byName.find(typeName);
+    return it == registry().byName.end() || it->second.empty() ? nullptr : it->second.front();
+}
 
 } // namespace
 
@@ -83,9 +91,7 @@ restore_def::~restore_def() {
 }
 
 const restore_def* restore_def::find(const char* typeName) {
-    if (typeName == nullptr) return nullptr;
-    auto it = registry().byName.find(typeName);
-    return it == registry().byName.end() || it->second.empty() ? nullptr : it->second.front();
+    return typeName == nullptr ? nullptr : find_def(typeName);
 }
 
 // ---- save
@@ -98,6 +104,7 @@ outcome api_save_entity_list(const ENTITY_LIST& list, std::vector<unsigned char>
         for (int i = 0; i < all.count(); ++i) all[i]->copy_scan(all, SCAN_SAVE);
 
         KRV::save_stream ss(&all);
+        ss.reserve(static_cast<std::size_t>(all.count()) * k_expectedRecordBytes);
         KRV::stream_scope scope(ss);
         write_int(all.count());
         write_int(tops);
@@ -114,33 +121,43 @@ outcome api_save_entity_list(const ENTITY_LIST& list, std::vector<unsigned char>
 
 namespace {
 
-ENTITY* restore_record(KRV::restore_stream& rs) {
+// The type of the last record restored: models hold long runs of one type, so most
+// records find theirs by one comparison of the name's bytes.
+struct last_type {
+    std::string_view name;
+    const restore_def* def = nullptr;
+};
+
+ENTITY* restore_record(KRV::restore_stream& rs, last_type& last) {
     using KRV::value_kind;
     rs.get_marker(value_kind::record_begin);
-    std::string leaf;
+    std::string_view leaf;
     int count = 0, previous = 0;
     while (rs.peek() != value_kind::id_end) {
-        std::string name;
+        std::string_view name;
         std::int32_t level = 0;
         rs.get_id_level(name, level);
         if (level < 1 || (count > 0 && level >= previous) || ++count > k_maxIdLevels)
-            sys_error(KRV_ERR_RESTORE_BAD_RECORD, "bad type level " + std::to_string(level) + " of \"" + name + "\"");
+            sys_error(KRV_ERR_RESTORE_BAD_RECORD,
+                      "bad type level " + std::to_string(level) + " of \"" + std::string(name) + "\"");
         if (count == 1) leaf = name;
         previous = level;
     }
     rs.get_marker(value_kind::id_end);
     if (count == 0) sys_error(KRV_ERR_RESTORE_BAD_RECORD, "record without a type name");
 
-    const restore_def* def = restore_def::find(leaf.c_str());
+    // The names view the stream's bytes, which outlive the restore.
+    if (last.def == nullptr || leaf != last.name) last = last_type{leaf, find_def(leaf)};
+    const restore_def* def = last.def;
     if (def == nullptr || def->restore() == nullptr)
-        sys_error(KRV_ERR_RESTORE_UNKNOWN_TYPE, "unknown entity type \"" + leaf + "\"");
+        sys_error(KRV_ERR_RESTORE_UNKNOWN_TYPE, "unknown entity type \"" + std::string(leaf) + "\"");
     ENTITY* e = def->restore()();
-    if (e == nullptr) sys_error(KRV_ERR_RESTORE_BAD_RECORD, "type \"" + leaf + "\" restored nothing");
+    if (e == nullptr) sys_error(KRV_ERR_RESTORE_BAD_RECORD, "type \"" + std::string(leaf) + "\" restored nothing");
 
     // Values a newer layout added after what this reader knows are passed over.
     while (rs.peek() != value_kind::record_end) {
         if (rs.peek() == value_kind::record_begin)
-            sys_error(KRV_ERR_RESTORE_BAD_RECORD, "record of \"" + leaf + "\" does not end");
+            sys_error(KRV_ERR_RESTORE_BAD_RECORD, "record of \"" + std::string(leaf) + "\" does not end");
         rs.skip_value();
     }
     rs.get_marker(value_kind::record_end);
@@ -150,7 +167,9 @@ ENTITY* restore_record(KRV::restore_stream& rs) {
 // Every restored entity must belong to the model: listed at the top, owned by another
 // (topology, attributes), or used (geometry). Attributes may not own each other in a
 // circle. Without this a hostile stream could leave entities that nothing frees.
-void check_model(const ENTITY_ARRAY& records, const std::vector<int>& tops) {
+// Each entity's walk state is kept by its place among the restore's births, where
+// every owner a fixed pointer can name is found.
+void check_model(const ENTITY_ARRAY& records, const std::vector<int>& tops, std::size_t births) {
     std::vector<bool> isTop(records.size(), false);
     for (int t : tops)
         if (t >= 0) isTop[static_cast<std::size_t>(t)] = true;
@@ -160,17 +179,20 @@ void check_model(const ENTITY_ARRAY& records, const std::vector<int>& tops) {
         sys_error(KRV_ERR_RESTORE_BAD_RECORD, std::string("record of \"") + e->type_name() + "\" belongs to nothing");
     }
     // 0 unvisited, 1 on the current walk, 2 known to end.
-    std::unordered_map<const ENTITY*, int> state;
+    std::vector<unsigned char> state(births, 0);
+    std::vector<std::size_t> path;
     for (const ENTITY* start : records) {
-        std::vector<const ENTITY*> path;
-        for (const ENTITY* e = start; e != nullptr && dynamic_cast<const ATTRIB*>(e) != nullptr; e = e->owner()) {
-            int& s = state[e];
+        path.clear();
+        for (const ENTITY* e = start; e != nullptr && e->identity(1) == ATTRIB_TYPE; e = e->owner()) {
+            const int slot = EntityInternals::restore_slot(e);
+            if (slot < 0 || static_cast<std::size_t>(slot) >= births) break; // not made by this restore
+            unsigned char& s = state[static_cast<std::size_t>(slot)];
             if (s == 2) break;
             if (s == 1) sys_error(KRV_ERR_RESTORE_BAD_RECORD, "attributes own each other in a circle");
             s = 1;
-            path.push_back(e);
+            path.push_back(static_cast<std::size_t>(slot));
         }
-        for (const ENTITY* e : path) state[e] = 2;
+        for (std::size_t slot : path) state[slot] = 2;
     }
 }
 
@@ -240,12 +262,13 @@ outcome api_restore_entity_list(const unsigned char* data, std::size_t size, ENT
         for (int i = 0; i < m; ++i) tops.push_back(rs.get_ptr());
 
         records.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) records.push_back(restore_record(rs));
+        last_type last;
+        for (int i = 0; i < n; ++i) records.push_back(restore_record(rs, last));
         if (!rs.at_end()) sys_error(KRV_ERR_RESTORE_BAD_RECORD, "data after the last record");
 
         for (ENTITY* e : records) KRV_history::note_restored(e, stream);
         for (ENTITY* e : records) e->fix_pointers(records, SCAN_RESTORE);
-        check_model(records, tops);
+        check_model(records, tops, births.size());
         check_nesting(records);
         EntityInternals::end_births();
 

@@ -1,5 +1,6 @@
 #include "platform/kernel/SaveStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -9,9 +10,6 @@
 
 namespace KRV {
 namespace {
-
-save_stream* g_save = nullptr;
-restore_stream* g_restore = nullptr;
 
 // Payload bytes of the kinds with a fixed payload; -1 for the variable ones.
 int fixed_payload(value_kind kind) {
@@ -31,21 +29,8 @@ int fixed_payload(value_kind kind) {
 
 bool known_kind(std::uint8_t k) { return k >= 1 && k <= 11; }
 
-std::int32_t le_int(const unsigned char* p) {
-    std::uint32_t u = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                      static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    std::int32_t v;
-    std::memcpy(&v, &u, 4);
-    return v;
-}
-
-double le_real(const unsigned char* p) {
-    std::uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | p[i];
-    double d;
-    std::memcpy(&d, &u, 8);
-    return d;
-}
+using stream_bytes::load_int;
+using stream_bytes::store_int;
 
 [[noreturn]] void fail(int error, const std::string& what, std::size_t offset) {
     sys_error(error, what + " at byte " + std::to_string(offset));
@@ -63,73 +48,39 @@ const char* value_kind_name(value_kind kind) {
 // ---- writing
 
 save_stream::save_stream(const ENTITY_LIST* saveList) : m_list(saveList) {
-    const std::uint32_t magic = stream_magic;
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(magic >> (8 * i)));
-    const auto version = static_cast<std::uint32_t>(stream_format_version);
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(version >> (8 * i)));
+    unsigned char* p = room(stream_header_size);
+    stream_bytes::store(p, stream_magic);
+    store_int(p + 4, stream_format_version);
 }
 
-void save_stream::raw(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + n);
+void save_stream::grow(std::size_t n) {
+    // Inside the reserved storage the room grows a block at a time, so that the
+    // vector's zero fill stays in cache just ahead of the writes; past it the
+    // storage doubles, so that appends cost amortised constant time.
+    constexpr std::size_t k_block = 64 * 1024;
+    std::size_t want = m_size + n;
+    if (want <= m_bytes.capacity()) want = std::min(m_bytes.capacity(), std::max(want, m_bytes.size() + k_block));
+    else want = std::max(want, 2 * m_bytes.capacity());
+    m_bytes.resize(want);
 }
 
-void save_stream::put_marker(value_kind kind) { m_bytes.push_back(static_cast<unsigned char>(kind)); }
+void save_stream::reserve(std::size_t n) { m_bytes.reserve(m_size + n); }
 
-void save_stream::put_u32(std::uint32_t u) {
-    for (int i = 0; i < 4; ++i) m_bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+const std::vector<unsigned char>& save_stream::bytes() const {
+    m_bytes.resize(m_size); // shrinking keeps the storage
+    return m_bytes;
 }
 
-void save_stream::put_u64(std::uint64_t u) {
-    for (int i = 0; i < 8; ++i) m_bytes.push_back(static_cast<unsigned char>(u >> (8 * i)));
+std::vector<unsigned char> save_stream::take_bytes() {
+    m_bytes.resize(m_size);
+    m_size = 0;
+    return std::move(m_bytes);
 }
 
-void save_stream::put_int(value_kind kind, std::int32_t v) {
-    put_marker(kind);
-    std::uint32_t u;
-    std::memcpy(&u, &v, 4);
-    put_u32(u);
-}
-
-void save_stream::put_real(double v) {
-    put_marker(value_kind::real_value);
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
-    put_u64(u);
-}
-
-void save_stream::put_bytes(const char* s, std::int32_t length) {
-    if (s == nullptr) length = 0;
-    else if (length < 0) length = static_cast<std::int32_t>(std::strlen(s));
-    if (length > max_string_length) sys_error(KRV_ERR_BAD_ARGUMENT, "string too long to save");
-    put_u32(static_cast<std::uint32_t>(length));
-    if (length > 0) raw(s, static_cast<std::size_t>(length));
-}
-
-void save_stream::put_string(const char* s, std::int32_t length) {
-    put_marker(value_kind::string_value);
-    put_bytes(s, length);
-}
+void save_stream::too_long() { sys_error(KRV_ERR_BAD_ARGUMENT, "string too long to save"); }
 
 void save_stream::put_ptr(const ENTITY* e) {
     put_int(value_kind::pointer_value, (e == nullptr || m_list == nullptr) ? -1 : m_list->lookup(e));
-}
-
-void save_stream::put_triple(value_kind kind, double x, double y, double z) {
-    put_marker(kind);
-    for (double d : {x, y, z}) {
-        std::uint64_t u;
-        std::memcpy(&u, &d, 8);
-        put_u64(u);
-    }
-}
-
-void save_stream::put_id_level(const char* name, std::int32_t level) {
-    put_marker(value_kind::id_level);
-    put_bytes(name, -1);
-    std::uint32_t u;
-    std::memcpy(&u, &level, 4);
-    put_u32(u);
 }
 
 // ---- reading
@@ -137,79 +88,30 @@ void save_stream::put_id_level(const char* name, std::int32_t level) {
 restore_stream::restore_stream(const unsigned char* data, std::size_t size)
     : m_data(data), m_size(data == nullptr ? 0 : size) {
     if (m_size < stream_header_size) fail(KRV_ERR_STREAM_HEADER, "stream shorter than its header", 0);
-    if (static_cast<std::uint32_t>(le_int(m_data)) != stream_magic)
+    if (static_cast<std::uint32_t>(load_int(m_data)) != stream_magic)
         fail(KRV_ERR_STREAM_HEADER, "not a save stream (bad magic number)", 0);
-    const std::int32_t version = le_int(m_data + 4);
+    const std::int32_t version = load_int(m_data + 4);
     if (version != stream_format_version)
         fail(KRV_ERR_STREAM_HEADER, "save stream format " + std::to_string(version) + " is not readable", 4);
     m_pos = stream_header_size;
 }
 
-const unsigned char* restore_stream::take(std::size_t n) {
-    if (n > remaining()) fail(KRV_ERR_STREAM_TRUNCATED, "stream ends inside a value", m_pos);
-    const unsigned char* p = m_data + m_pos;
-    m_pos += n;
-    return p;
+void restore_stream::ends_early() const {
+    fail(KRV_ERR_STREAM_TRUNCATED, "stream ends where a value was expected", m_pos);
 }
 
-value_kind restore_stream::peek() const {
-    if (at_end()) fail(KRV_ERR_STREAM_TRUNCATED, "stream ends where a value was expected", m_pos);
-    return static_cast<value_kind>(m_data[m_pos]);
+void restore_stream::ends_inside() const { fail(KRV_ERR_STREAM_TRUNCATED, "stream ends inside a value", m_pos); }
+
+void restore_stream::wrong_kind(value_kind expected) const {
+    fail(KRV_ERR_STREAM_WRONG_KIND,
+         std::string("expected ") + value_kind_name(expected) + ", found " + value_kind_name(peek()), m_pos);
 }
 
-void restore_stream::expect(value_kind kind) {
-    const value_kind found = peek();
-    if (found != kind)
-        fail(KRV_ERR_STREAM_WRONG_KIND,
-             std::string("expected ") + value_kind_name(kind) + ", found " + value_kind_name(found), m_pos);
-    ++m_pos;
+void restore_stream::bad_length(std::size_t at) const {
+    fail(KRV_ERR_STREAM_BAD_VALUE, "string length out of range", at);
 }
 
-std::int32_t restore_stream::get_int(value_kind kind) {
-    expect(kind);
-    return le_int(take(4));
-}
-
-double restore_stream::get_real() {
-    expect(value_kind::real_value);
-    return le_real(take(8));
-}
-
-std::string restore_stream::get_string() {
-    expect(value_kind::string_value);
-    return get_bytes();
-}
-
-std::string restore_stream::get_bytes() {
-    const std::size_t at = m_pos;
-    const std::int32_t n = le_int(take(4));
-    if (n < 0 || n > max_string_length) fail(KRV_ERR_STREAM_BAD_VALUE, "string length out of range", at);
-    const unsigned char* p = take(static_cast<std::size_t>(n));
-    return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
-}
-
-std::int32_t restore_stream::get_ptr() {
-    const std::size_t at = m_pos;
-    const std::int32_t index = get_int(value_kind::pointer_value);
-    if (index < -1 || index >= m_records) fail(KRV_ERR_STREAM_BAD_VALUE, "pointer names no record", at);
-    return index;
-}
-
-void restore_stream::get_triple(value_kind kind, double& x, double& y, double& z) {
-    expect(kind);
-    const unsigned char* p = take(24);
-    x = le_real(p);
-    y = le_real(p + 8);
-    z = le_real(p + 16);
-}
-
-void restore_stream::get_id_level(std::string& name, std::int32_t& level) {
-    expect(value_kind::id_level);
-    name = get_bytes();
-    level = le_int(take(4));
-}
-
-void restore_stream::get_marker(value_kind kind) { expect(kind); }
+void restore_stream::bad_pointer(std::size_t at) const { fail(KRV_ERR_STREAM_BAD_VALUE, "pointer names no record", at); }
 
 void restore_stream::skip_value() {
     const value_kind kind = peek();
@@ -238,32 +140,31 @@ std::int32_t restore_stream::get_count(std::int32_t valuesPerItem) {
 
 // ---- current streams
 
-save_stream* current_save_stream() { return g_save; }
-restore_stream* current_restore_stream() { return g_restore; }
+namespace stream_detail {
+save_stream* current_save = nullptr;
+restore_stream* current_restore = nullptr;
 
-save_stream& require_save_stream() {
-    if (g_save == nullptr) sys_error(KRV_ERR_NO_STREAM, "no current save stream");
-    return *g_save;
+void no_stream(bool save) {
+    sys_error(KRV_ERR_NO_STREAM, save ? "no current save stream" : "no current restore stream");
+}
+} // namespace stream_detail
+
+using stream_detail::current_restore;
+using stream_detail::current_save;
+
+stream_scope::stream_scope(save_stream& s) : m_prevSave(current_save), m_prevRestore(current_restore) {
+    current_save = &s;
+    current_restore = nullptr;
 }
 
-restore_stream& require_restore_stream() {
-    if (g_restore == nullptr) sys_error(KRV_ERR_NO_STREAM, "no current restore stream");
-    return *g_restore;
-}
-
-stream_scope::stream_scope(save_stream& s) : m_prevSave(g_save), m_prevRestore(g_restore) {
-    g_save = &s;
-    g_restore = nullptr;
-}
-
-stream_scope::stream_scope(restore_stream& s) : m_prevSave(g_save), m_prevRestore(g_restore) {
-    g_save = nullptr;
-    g_restore = &s;
+stream_scope::stream_scope(restore_stream& s) : m_prevSave(current_save), m_prevRestore(current_restore) {
+    current_save = nullptr;
+    current_restore = &s;
 }
 
 stream_scope::~stream_scope() {
-    g_save = m_prevSave;
-    g_restore = m_prevRestore;
+    current_save = m_prevSave;
+    current_restore = m_prevRestore;
 }
 
 // ---- dump
@@ -310,25 +211,12 @@ std::string dump_stream(const unsigned char* data, std::size_t size) {
 
 } // namespace KRV
 
-// ---- the current-stream functions
-
-namespace {
-KRV::save_stream& saving() { return KRV::require_save_stream(); }
-KRV::restore_stream& restoring() { return KRV::require_restore_stream(); }
-} // namespace
+// ---- the current-stream readers that make or convert what they read
 
 using KRV::value_kind;
 
-void write_int(int value) { saving().put_int(value_kind::int_value, value); }
-int read_int() { return restoring().get_int(value_kind::int_value); }
-void write_long(std::int32_t value) { saving().put_int(value_kind::long_value, value); }
-std::int32_t read_long() { return restoring().get_int(value_kind::long_value); }
-void write_real(double value) { saving().put_real(value); }
-double read_real() { return restoring().get_real(); }
-void write_string(const char* s, int length) { saving().put_string(s, length); }
-
 char* read_string(int& length) {
-    const std::string s = restoring().get_string();
+    const std::string_view s = KRV::require_restore_stream().get_string_view();
     char* out = new char[s.size() + 1];
     std::memcpy(out, s.data(), s.size());
     out[s.size()] = '\0';
@@ -336,24 +224,16 @@ char* read_string(int& length) {
     return out;
 }
 
-void write_ptr(const ENTITY* entity) { saving().put_ptr(entity); }
-ENTITY* read_ptr_encoded() { return KRV::index_as_ptr<ENTITY>(restoring().get_ptr()); }
-
-void write_position(const KRV::position& p) { saving().put_triple(value_kind::position_value, p.x(), p.y(), p.z()); }
+ENTITY* read_ptr_encoded() { return KRV::index_as_ptr<ENTITY>(KRV::require_restore_stream().get_ptr()); }
 
 KRV::position read_position() {
     double x, y, z;
-    restoring().get_triple(value_kind::position_value, x, y, z);
+    KRV::require_restore_stream().get_triple(value_kind::position_value, x, y, z);
     return {x, y, z};
 }
-
-void write_vector(const KRV::vector3d& v) { saving().put_triple(value_kind::vector_value, v.x(), v.y(), v.z()); }
 
 KRV::vector3d read_vector() {
     double x, y, z;
-    restoring().get_triple(value_kind::vector_value, x, y, z);
+    KRV::require_restore_stream().get_triple(value_kind::vector_value, x, y, z);
     return {x, y, z};
 }
-
-void write_id_level(const char* name, int level) { saving().put_id_level(name, level); }
-int read_count(int valuesPerItem) { return restoring().get_count(valuesPerItem); }

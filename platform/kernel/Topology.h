@@ -161,7 +161,7 @@ public:
     BODY* body() const { return m_up; }
     WIRE* next() const { return m_next; }
     COEDGE* coedge() const { return m_start; }
-    // Appends a free coedge to the end of the chain.
+    // Appends a free coedge to the end of the chain, in constant time.
     void add_coedge(COEDGE* coedge);
 
     KRV_TOPOLOGY_PROTOCOL
@@ -170,6 +170,10 @@ private:
     BODY* m_up = nullptr;
     WIRE* m_next = nullptr;
     COEDGE* m_start = nullptr;
+    // The chain's last coedge (null when empty): a loop finds its last through the
+    // ring, an open chain keeps it here. Not saved; rebuilt by the appends that
+    // restore and copy make.
+    COEDGE* m_last = nullptr;
 };
 
 class COEDGE : public KRV::topology_entity {

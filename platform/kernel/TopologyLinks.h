@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "platform/kernel/KernelError.h"
 #include "platform/kernel/Topology.h"
@@ -69,27 +70,29 @@ struct topo_links {
         if (!free_coedge(c)) sys_error(KRV_ERR_BAD_ARGUMENT, "coedge already belongs to a loop or wire");
     }
 
-    // Appends a free coedge to a loop's ring or to a wire's open chain (one of the two).
-    static void chain_add(LOOP* loop, WIRE* wire, COEDGE* c) {
+    // Appends a free coedge to a loop's ring or to a wire's open chain.
+    template <class Chain> static void chain_add(Chain* chain, COEDGE* c) {
+        constexpr bool ring = std::is_same<Chain, LOOP>::value;
         require_free(c);
         c->backup();
-        COEDGE*& start = loop != nullptr ? loop->m_start : wire->m_start;
-        if (start == nullptr) {
-            (loop != nullptr ? static_cast<ENTITY*>(loop) : wire)->backup();
-            start = c;
-            c->m_next = c->m_previous = loop != nullptr ? c : nullptr;
-        } else if (loop != nullptr) {
-            insert(start->m_previous, start, c);
+        if (!ring || chain->m_start == nullptr) chain->backup(); // a wire's tail changes too
+        if (chain->m_start == nullptr) {
+            chain->m_start = c;
+            c->m_next = c->m_previous = ring ? c : nullptr;
+        } else if constexpr (ring) {
+            insert(chain->m_start->m_previous, chain->m_start, c);
         } else {
-            COEDGE* last = start;
-            while (last->m_next != nullptr) last = last->m_next;
-            insert(last, nullptr, c);
+            insert(chain->m_last, nullptr, c);
         }
-        c->m_loop = loop;
-        c->m_wire = wire;
+        if constexpr (ring) {
+            c->m_loop = chain;
+        } else {
+            chain->m_last = c;
+            c->m_wire = chain;
+        }
     }
-    static void loop_add(LOOP* loop, COEDGE* c) { chain_add(loop, nullptr, c); }
-    static void wire_add(WIRE* wire, COEDGE* c) { chain_add(nullptr, wire, c); }
+    static void loop_add(LOOP* loop, COEDGE* c) { chain_add(loop, c); }
+    static void wire_add(WIRE* wire, COEDGE* c) { chain_add(wire, c); }
 
     // Puts a free coedge into at's loop or wire, right after or right before `at`.
     static void chain_insert(COEDGE* at, COEDGE* c, bool after) {
@@ -98,6 +101,10 @@ struct topo_links {
         if (!after && at->m_wire != nullptr && at->m_wire->m_start == at) {
             at->m_wire->backup();
             at->m_wire->m_start = c;
+        }
+        if (after && at->m_wire != nullptr && at->m_wire->m_last == at) {
+            at->m_wire->backup();
+            at->m_wire->m_last = c;
         }
         if (after) insert(at, at->m_next, c);
         else insert(at->m_previous, at, c);
@@ -122,6 +129,7 @@ struct topo_links {
                     c->m_next->m_previous = c->m_previous;
                 }
                 if (*start == c) *start = c->m_next;
+                if (c->m_wire != nullptr && c->m_wire->m_last == c) c->m_wire->m_last = c->m_previous;
             }
         }
         c->m_loop = nullptr;

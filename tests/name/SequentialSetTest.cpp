@@ -303,6 +303,82 @@ TEST(HashedMap, AgreesWithAModelUnderMixedOperations) {
         });
 }
 
+// Keys in sequence (as names are handed out) fill one long run of the index with no
+// empty slot; keys must stay findable and absent ones absent however the run is
+// filled. The map's keys are the set's in a struct that is not compared by bytes,
+// so the index holds home slots instead of keys.
+struct WrappedKey {
+    std::uint32_t n;
+    bool operator==(const WrappedKey& o) const { return n == o.n; }
+};
+struct WrappedKeyHash {
+    std::uint32_t operator()(const WrappedKey& k, std::uint32_t m) const { return KRVTQxHashSlot(k.n, m); }
+};
+
+template <class C, class Make>
+void FillInSequenceThenMixInAbsentKeys(C& c, Make make) {
+    constexpr std::uint32_t c_count = 120000;
+    std::unordered_map<std::uint32_t, std::int32_t> first;
+    for (std::uint32_t i = 1; i <= c_count; ++i) {
+        first[i] = static_cast<std::int32_t>(i - 1);
+        ASSERT_EQ(c.insert(make(i)), static_cast<std::int32_t>(i - 1));
+    }
+    std::mt19937 rng(5);
+    for (int step = 0; step < 40000; ++step) {
+        // Half of them land among the keys already there.
+        const std::uint32_t key = step % 2 == 0 ? rng() % (2 * c_count) + 1 : rng();
+        const auto it = first.find(key);
+        const std::int32_t expected = it != first.end() ? it->second : c.size();
+        if (step % 3 == 0) {
+            ASSERT_EQ(c.find_index(make(key)), it != first.end() ? expected : -1) << key;
+        } else {
+            first.emplace(key, expected);
+            ASSERT_EQ(c.insert(make(key)), expected) << key;
+        }
+    }
+    for (const auto& [key, position] : first)
+        ASSERT_EQ(c.find_index(make(key)), position) << key;
+    for (std::uint32_t key = 2 * c_count + 1; key < 2 * c_count + 2000; ++key) {
+        if (first.count(key) == 0) {
+            ASSERT_EQ(c.find_index(make(key)), -1) << key;
+        }
+    }
+}
+
+TEST(SequentialSet, KeysInSequenceAndAbsentKeysAmongThemAreFoundExactly) {
+    KRVTQxSequentialSet<std::uint32_t, KRVTQxPtrIntHash> set;
+    FillInSequenceThenMixInAbsentKeys(set, [](std::uint32_t n) { return n; });
+    KRVTQxSequentialSet<WrappedKey, WrappedKeyHash> wrapped;
+    FillInSequenceThenMixInAbsentKeys(wrapped, [](std::uint32_t n) { return WrappedKey{n}; });
+}
+
+// Few home slots: long runs where insertions move entries aside. Unchecked
+// appends of present keys and the rebuilds after them must keep every lookup on
+// the first element of a key, while later insertions shift the duplicates.
+struct FewHomesHash {
+    std::uint32_t operator()(std::uint32_t n, std::uint32_t m) const { return (n % 5) % m; }
+};
+
+TEST(SequentialSet, FirstElementOfAKeyWinsOverAppendedDuplicatesThroughRebuilds) {
+    KRVTQxSequentialSet<std::uint32_t, FewHomesHash> s;
+    std::unordered_map<std::uint32_t, std::int32_t> first;
+    std::mt19937 rng(9);
+    for (std::uint32_t round = 0; round < 30; ++round) {
+        for (int i = 0; round > 0 && i < 4; ++i) // duplicates of keys from earlier rounds
+            s.insert((rng() % round) * 100 + rng() % 20, true);
+        // The first of these rebuilds the index; the others move entries aside.
+        for (std::uint32_t i = 0; i < 20; ++i) {
+            const std::uint32_t key = round * 100 + i;
+            first[key] = s.insert(key);
+        }
+        ASSERT_NE(s.index_length(), 0u);
+        for (const auto& [key, position] : first)
+            ASSERT_EQ(s.find_index(key), position) << "round " << round << " key " << key;
+    }
+    for (const auto& [key, position] : first)
+        ASSERT_EQ(s.insert(key), position);
+}
+
 // The loft builders' key: a number and an edge-or-vertex flag, hashed by the number only.
 struct BreakupKey {
     std::uint32_t number;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 
 #include "platform/kernel/Builders.h"
@@ -172,6 +174,33 @@ TEST_F(KernelTest, NewAttachedAttributesAreEnlistedWhenTheKernelAsks) {
     lostFirst->lose(); // lost before the kernel got to it: never enlisted
     KRV::enlist_new_entities();
     v->lose();
+}
+
+// Many additions and removals in random order against a plain model: every present
+// entity keeps its index, removed ones are gone, and re-added ones get new indices.
+TEST_F(KernelTest, EntityListIndexAgreesWithAModelThroughManyRemovals) {
+    std::vector<VERTEX*> v;
+    for (int i = 0; i < 600; ++i) v.push_back(KRV::make_vertex({double(i), 0, 0}));
+    ENTITY_LIST list;
+    std::map<const ENTITY*, int> model;
+    std::mt19937 rng(4);
+    for (int step = 0; step < 20000; ++step) {
+        VERTEX* x = v[rng() % v.size()];
+        if (rng() % 3 == 0) {
+            const auto it = model.find(x);
+            ASSERT_EQ(list.remove(x), it == model.end() ? -1 : it->second);
+            if (it != model.end()) model.erase(it);
+        } else {
+            const int expected = model.count(x) != 0 ? model[x] : list.count();
+            model.emplace(x, expected);
+            ASSERT_EQ(list.add(x), expected);
+        }
+        if (step % 97 == 0) {
+            for (VERTEX* y : v) ASSERT_EQ(list.lookup(y), model.count(y) != 0 ? model[y] : -1);
+        }
+    }
+    EXPECT_EQ(list.iteration_count(), static_cast<int>(model.size()));
+    for (VERTEX* x : v) x->lose();
 }
 
 TEST_F(KernelTest, EntityListKeepsIndicesAndToleratesRemovalDuringAWalk) {

@@ -345,4 +345,58 @@ TEST_F(HistoryTest, UndoAndRedoWalkTheStatesAndPassByAForgottenEntity) {
     v->lose();
 }
 
+// The wire's chain, first to last, as the x of each coedge's start; checks that
+// the links run both ways and that the last coedge ends the chain.
+std::vector<double> chain_of(const WIRE* w) {
+    std::vector<double> xs;
+    const COEDGE* before = nullptr;
+    for (const COEDGE* c = w->coedge(); c != nullptr; c = c->next()) {
+        EXPECT_EQ(c->previous(), before);
+        EXPECT_EQ(c->wire(), w);
+        xs.push_back(c->start()->geometry()->coords().x());
+        before = c;
+    }
+    return xs;
+}
+
+// Appending finds the end of the chain through a tail that the chain's changes and
+// rolls keep: after a split of the last edge, after the last coedge is lost, and
+// after undoing an append, a new coedge still goes last.
+TEST_F(HistoryTest, WireAppendsGoLastAfterSplitsLossesAndUndo) {
+    BODY* body = KRV::make_wire({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false);
+    WIRE* w = body->wire();
+    auto append = [&](double x) {
+        ASSERT_TRUE(KRV::api_bracket([&] {
+            const COEDGE* last = w->coedge();
+            while (last->next() != nullptr) last = last->next();
+            w->add_coedge(new COEDGE(KRV::make_straight_edge(last->end(), KRV::make_vertex({x, 0, 0})), FORWARD));
+        }).ok());
+    };
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1}));
+    ASSERT_TRUE(api_note_state().ok());
+    append(3);
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2}));
+
+    ASSERT_TRUE(api_note_state().ok());
+    ASSERT_TRUE(api_undo(1).ok());
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1}));
+    append(5);
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2}));
+
+    const COEDGE* last = w->coedge()->next()->next();
+    EDGE* piece = nullptr;
+    const double middle = (last->edge()->start_param() + last->edge()->end_param()) / 2;
+    ASSERT_TRUE(api_split_edge(last->edge(), middle, piece).ok());
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2, 3.5}));
+    append(6);
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2, 3.5, 5}));
+
+    const COEDGE* tail = w->coedge()->next()->next()->next()->next();
+    ASSERT_TRUE(api_del_entity(const_cast<COEDGE*>(tail)).ok());
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2, 3.5}));
+    append(7);
+    EXPECT_EQ(chain_of(w), (std::vector<double>{0, 1, 2, 3.5, 5}));
+    body->lose();
+}
+
 } // namespace
