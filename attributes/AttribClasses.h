@@ -12,3 +12,5 @@
 #include "attributes/OrderedGenTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "attributes/TagAttrib.h"
+// Face-modification names: blend, taper and tweak, thicken and shell, face edits, local modifiers.
+#include "attributes/BlendTagAttrib.h"
