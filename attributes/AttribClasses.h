@@ -14,3 +14,4 @@
 #include "attributes/TagAttrib.h"
 // Face-modification names: blend, taper and tweak, thicken and shell, face edits, local modifiers.
 #include "attributes/BlendTagAttrib.h"
+#include "attributes/TweakTagAttrib.h"

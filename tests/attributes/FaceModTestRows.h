@@ -36,6 +36,7 @@ struct Row {
     std::int32_t datum;
     std::vector<std::uint32_t> digest;  // of the tag `make` gives, without nested names
     bool ownVisit;                   // the visitor has a Visit for the class
+    bool restoresEqual = true;       // false where the stored form changes the payload
 };
 
 // Counts the visits of name tags.
@@ -120,11 +121,11 @@ private:
         ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok());
         bodies.push_back(back[0]);
         EXPECT_EQ(Mismatch(), "");
+        // The restored body lists its faces in the saved order.
         bool found = false;
-        for (FACE* f : TQxListed<FACE>(back[0], api_get_faces))
-            for (ATTRIB* a = f->attrib(); a != nullptr; a = a->next())
-                if (a->identity(0) == tag->identity(0) && static_cast<TQxNameTagAttrib*>(a)->IsEqual(tag)) found = true;
-        EXPECT_TRUE(found);
+        for (ATTRIB* a = TQxListed<FACE>(back[0], api_get_faces)[0]->attrib(); a != nullptr; a = a->next())
+            if (a->identity(0) == tag->identity(0) && static_cast<TQxNameTagAttrib*>(a)->IsEqual(tag)) found = true;
+        EXPECT_EQ(found, r.restoresEqual);
 
         Step([&] {
             api_del_entity(back[0]);
