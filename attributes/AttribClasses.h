@@ -15,3 +15,4 @@
 // Face-modification names: blend, taper and tweak, thicken and shell, face edits, local modifiers.
 #include "attributes/BlendTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
+#include "attributes/ThickenTagAttrib.h"
