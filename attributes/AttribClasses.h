@@ -16,3 +16,4 @@
 #include "attributes/BlendTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
 #include "attributes/ThickenTagAttrib.h"
+#include "attributes/FaceEditTagAttrib.h"

@@ -27,6 +27,10 @@ template <class F>
 struct HasMatches<F, std::void_t<decltype(std::declval<const F&>().Matches(std::declval<const F&>()))>>
     : std::true_type {};
 template <class F, class = void>
+struct HasSame : std::false_type {};
+template <class F>
+struct HasSame<F, std::void_t<decltype(std::declval<const F&>().Same(std::declval<const F&>()))>> : std::true_type {};
+template <class F, class = void>
 struct HasAfterDuplicate : std::false_type {};
 template <class F>
 struct HasAfterDuplicate<F, std::void_t<decltype(std::declval<F&>().AfterDuplicate())>> : std::true_type {};
@@ -36,6 +40,7 @@ struct HasAfterDuplicate<F, std::void_t<decltype(std::declval<F&>().AfterDuplica
 // fields may give, besides what TQxFeatureNameTag reads:
 //   bool Matches(const Fields& other) const   a one-sided payload comparison (else ==)
 //   void AfterDuplicate()                     what a duplicate changes in its own payload
+//   bool Same(const Fields& other) const      exact equality, where == overlooks something
 template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
           TQxNestedNames Nested = TQxNestedNames::eCompared, bool DigestNested = true>
 class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
@@ -71,6 +76,18 @@ public:
         return copy;
     }
 
+    // The kernel drops a change record whose two states it finds alike. A change that the
+    // name's equality overlooks (a repeated name, a tolerance, an edge version) must still
+    // be undone, so the payload must also be exactly the same.
+    bool bulletin_no_change_vf(const ENTITY* before) const override {
+        if (!TQxNameTagAttrib::bulletin_no_change_vf(before)) return false;
+        const Fields& was = static_cast<const Self*>(before)->Level::fields();
+        if constexpr (TQxFaceModDetail::HasSame<Fields>::value)
+            return this->fields().Same(was);
+        else
+            return this->fields() == was;
+    }
+
 private:
     // Same class, equal identifiers, matching payload (this side's rule).
     bool SameName(TQxNameTagAttrib* other) const {
@@ -85,7 +102,8 @@ private:
 };
 
 // Names of records from attribute-format version 18 on are one integer; older records hold
-// the legacy name record.
+// the legacy name record. Layouts that never held legacy records read at this version.
+constexpr int c_tqxNameIsOneInteger = 18;
 inline void TQxReadName(KRVTQxEmbeddedName& name, int version) {
     if (version >= 18)
         read_embedded_name(name);
@@ -154,4 +172,16 @@ struct TQxIdOnlyFields {
         else
             return new Record(id);
     }
+};
+
+// A face tag that holds only its identifier: equality and digest leave nested names out.
+template <class Self, KRVTQ::ENameTagAttribType Kind, std::uint32_t Code, class Record>
+class TQxIdOnlyFaceTag : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly,
+                                                  TQxIdOnlyFields<Code, Record>, TQxNestedNames::eIgnored, false> {
+    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>,
+                                   TQxNestedNames::eIgnored, false>;
+
+public:
+    TQxIdOnlyFaceTag() = default;
+    TQxIdOnlyFaceTag(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : Base(owner, id) { this->RegisterNewName(); }
 };

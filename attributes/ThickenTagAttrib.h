@@ -27,6 +27,10 @@ struct TQxOffsetTagFields {
     // one occurs in the other; the rim-face break-up takes no part.
     bool Matches(const TQxOffsetTagFields& o) const;
     bool operator==(const TQxOffsetTagFields& o) const { return Matches(o) && o.Matches(*this); }
+    bool Same(const TQxOffsetTagFields& o) const {
+        return m_name == o.m_name && m_names == o.m_names && m_offset == o.m_offset && m_flags == o.m_flags &&
+               m_rimFaceBreakUp == o.m_rimFaceBreakUp;
+    }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
         words.insert(words.end(), {m_name.NameCookie(), m_flags, static_cast<std::uint32_t>(m_names.size())});
     }
@@ -99,6 +103,10 @@ struct TQxShellTagFields {
     void restore_fields(int version);
     // Thicknesses at most the matching tolerance apart are equal.
     bool operator==(const TQxShellTagFields& o) const;
+    bool Same(const TQxShellTagFields& o) const {
+        return m_faceName == o.m_faceName && m_flags == o.m_flags && m_thickness == o.m_thickness &&
+               m_localOperation == o.m_localOperation;
+    }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
         words.insert(words.end(), {m_faceName.NameCookie(), m_flags, m_localOperation ? 1u : 0u});
     }

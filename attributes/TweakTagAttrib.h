@@ -14,6 +14,9 @@ struct TQxTweakTagFields {
     void restore_fields(int version);
     // The id's own equality leaves out the edge version; the digest has it.
     bool operator==(const TQxTweakTagFields& o) const { return m_faceName == o.m_faceName && m_id == o.m_id; }
+    bool Same(const TQxTweakTagFields& o) const {
+        return *this == o && m_id.GetEdgeVersion() == o.m_id.GetEdgeVersion();
+    }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const;
     std::uint32_t QLTExtraData() const { return m_faceName.NameCookie(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {
@@ -109,18 +112,6 @@ public:
     TQxReversedFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, bool reversed);
 
     bool IsReversed() const { return fields().m_reversed; }
-};
-
-// The two reblend tags hold only their identifier.
-template <class Self, KRVTQ::ENameTagAttribType Kind, std::uint32_t Code, class Record>
-class TQxIdOnlyFaceTag : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly,
-                                                  TQxIdOnlyFields<Code, Record>, TQxNestedNames::eIgnored, false> {
-    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>,
-                                   TQxNestedNames::eIgnored, false>;
-
-public:
-    TQxIdOnlyFaceTag() = default;
-    TQxIdOnlyFaceTag(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : Base(owner, id) { this->RegisterNewName(); }
 };
 
 // "TQx_taper_reblend_tag": a face a taper with reblend made or changed.
