@@ -17,3 +17,4 @@
 #include "attributes/TweakTagAttrib.h"
 #include "attributes/ThickenTagAttrib.h"
 #include "attributes/FaceEditTagAttrib.h"
+#include "attributes/LocalFaceModifierTagAttrib.h"
