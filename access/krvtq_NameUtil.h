@@ -19,6 +19,7 @@ class FACE;
 class LOOP;
 class PdGePoint3d;
 class SURFACE;
+class TQxNameTagAttrib;
 class TQxTagAttrib;
 class VERTEX;
 class curve;
@@ -58,6 +59,16 @@ public:
     // -1 unless the attribute is an integer attribute.
     static int GetValue(ATTRIB_GEN_NAME* attrib);
     static bool EqualValue(ATTRIB_GEN_NAME* a, ATTRIB_GEN_NAME* b);
+
+    // ---- face-modification names
+
+    // A reversed-face tag (flag true) on the face, then the service's combination of the
+    // name with it; an existing reversed-face tag is not looked for. False for a null face
+    // or a failed bracket.
+    static bool AddReversedFaceTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, TQxNameTagAttrib* name);
+    // Whether a solid has an open edge (a curve, no second coedge) whose chain holds a
+    // delete-face or stitch tag.
+    static bool IsDeleteFaceOpenSolid(ENTITY* entity);
 
     // ---- topology and geometry
 
