@@ -34,16 +34,8 @@ TQxExtendSurfTagAttrib* Extend(ENTITY* o, const KRVTQxFeatureIdentifier& id, KRV
     return tag;
 }
 
-class FaceEditTags : public facemod_test::FaceModFamily {
-protected:
-    // Where a tag is now: "O", "X", or "lost".
-    static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
-        for (const ENTITY* e : {o, x})
-            for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
-                if (a == tag) return e == o ? "O" : "X";
-        return "lost";
-    }
-};
+class FaceEditTags : public facemod_test::FaceModFamily {};
+using attrib_test::Place;
 
 // Without the service's order operators, so that identifiers decide.
 class NoOrderHost : public TQxRecordingHost {
@@ -131,7 +123,7 @@ TEST_F(FaceEditTags, ReplaceFaceDuplicateStartsItsCountAgain) {
     ENTITY_LIST back;
     ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok());
     bodies.push_back(back[0]);
-    const auto backFaces = TQxListed<FACE>(back[0], api_get_faces);
+    const auto backFaces = TQxListed<FACE>(back[0], api_get_faces);  // in the saved order
     auto* restored = TQxReplaceFaceTagAttrib::FindOn(backFaces[0]);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetFaceCount(), 3u);
@@ -315,8 +307,7 @@ TEST_F(FaceEditTags, UndoOfAnExtendSurfaceMerge) {
     auto* survivor = static_cast<EDGE*>(Of(api_get_edges)[0]);
     TQxExtendSurfTagAttrib* kept = nullptr;
     Step([&] { kept = Extend(survivor, Id(5), Vec({1}), Vec({4})); });
-    EDGE* deleted = nullptr;
-    Step([&] { api_split_edge(survivor, 0.5 * (survivor->start_param() + survivor->end_param()), deleted); });
+    EDGE* deleted = SplitInHalf(survivor);
     auto* gone = TQxExtendSurfTagAttrib::FindOn(deleted);  // the piece's copy
     ASSERT_NE(gone, nullptr);
     Step([&] {
@@ -343,8 +334,7 @@ TEST_F(FaceEditTags, StitchTagFollowsSplitsAndCopiesAndGoesOnMerge) {
     auto* edge = static_cast<EDGE*>(edges[0]);
     TQxStitchTagAttrib* stitch = nullptr;
     Step([&] { stitch = new TQxStitchTagAttrib(edge, Id(5)); });
-    EDGE* piece = nullptr;
-    Step([&] { api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece); });
+    EDGE* piece = SplitInHalf(edge);
     TQxStitchTagAttrib* follower = TQxStitchTagAttrib::FindOn(piece);
     ASSERT_NE(follower, nullptr);
     EXPECT_TRUE(follower->GetFeatureIdentifier() == Id(5));

@@ -55,6 +55,13 @@ protected:
     }
     std::vector<ENTITY*> Of(outcome (*get)(ENTITY*, ENTITY_LIST&)) const { return TQxListed(bodies[0], get); }
 
+    // Splits the edge at its middle parameter in a step of its own; the new piece.
+    EDGE* SplitInHalf(EDGE* edge) {
+        EDGE* piece = nullptr;
+        Step([&] { api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece); });
+        return piece;
+    }
+
     void RunRows(const std::vector<Row>& rows) {
         for (const Row& r : rows) RunRow(r);
     }
@@ -102,9 +109,7 @@ private:
         // Split: the piece carries an equal name; undo takes it away again.
         TQxNameTagAttrib* onEdge = nullptr;
         Step([&] { onEdge = r.make(edges[0]); });
-        EDGE* piece = nullptr;
-        auto* edge = static_cast<EDGE*>(edges[0]);
-        Step([&] { api_split_edge(edge, 0.5 * (edge->start_param() + edge->end_param()), piece); });
+        EDGE* piece = SplitInHalf(static_cast<EDGE*>(edges[0]));
         auto* follower = static_cast<TQxNameTagAttrib*>(find_leaf_attrib(piece, tag->identity(0)));
         ASSERT_NE(follower, nullptr);
         EXPECT_TRUE(follower->IsEqual(onEdge));
@@ -113,22 +118,17 @@ private:
         EXPECT_EQ(Mismatch(), "");
 
         // The kernel's save and restore bring back an equal name, in the table.
-        ENTITY_LIST list;
-        list.add(bodies[0]);
-        std::vector<unsigned char> bytes;
-        ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
-        ENTITY_LIST back;
-        ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok());
-        bodies.push_back(back[0]);
+        ENTITY* back = SavedAndRestored();
+        ASSERT_NE(back, nullptr);
         EXPECT_EQ(Mismatch(), "");
         // The restored body lists its faces in the saved order.
         bool found = false;
-        for (ATTRIB* a = TQxListed<FACE>(back[0], api_get_faces)[0]->attrib(); a != nullptr; a = a->next())
+        for (ATTRIB* a = TQxListed<FACE>(back, api_get_faces)[0]->attrib(); a != nullptr; a = a->next())
             if (a->identity(0) == tag->identity(0) && static_cast<TQxNameTagAttrib*>(a)->IsEqual(tag)) found = true;
         EXPECT_EQ(found, r.restoresEqual);
 
         Step([&] {
-            api_del_entity(back[0]);
+            api_del_entity(back);
             tag->lose();
             other->lose();
             onEdge->lose();
