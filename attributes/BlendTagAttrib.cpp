@@ -25,7 +25,7 @@ void TQxBlendTagFields::restore_fields(int version) {
 }
 
 void TQxBlendTagFields::AppendDigestWords(std::vector<std::uint32_t>& words) const {
-    words.insert(words.end(), {static_cast<std::uint32_t>(m_id.GetProgType()), static_cast<std::uint32_t>(m_id.GetVertexType()),
+    TQxAppendWords(words, {static_cast<std::uint32_t>(m_id.GetProgType()), static_cast<std::uint32_t>(m_id.GetVertexType()),
                                static_cast<std::uint32_t>(m_id.GetOrderCount().Order()),
                                static_cast<std::uint32_t>(m_id.GetOrderCount().Count())});
     TQxAppendNameWords(m_id.GetPrimary(), words);

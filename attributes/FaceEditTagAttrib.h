@@ -52,7 +52,7 @@ struct TQxReplaceFaceTagFields {
     bool operator==(const TQxReplaceFaceTagFields& o) const {
         return m_workplaneId == o.m_workplaneId && m_faceCount == o.m_faceCount;
     }
-    void AppendDigestWords(std::vector<std::uint32_t>& words) const { words.insert(words.end(), {m_workplaneId, m_faceCount}); }
+    void AppendDigestWords(std::vector<std::uint32_t>& words) const { TQxAppendWords(words, {m_workplaneId, m_faceCount}); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {
         return new KRVTQxReplaceFaceProgenitorData(id, m_workplaneId, m_faceCount);
     }

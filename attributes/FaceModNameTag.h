@@ -4,6 +4,7 @@
 // the nested names, and the stored forms of their names and counted lists.
 
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -137,6 +138,10 @@ void TQxReadNameSet(Set& names) {
         read_embedded_name(n);
         names.insert(n);
     });
+}
+// One word at a time (a list insert into a short vector draws a false overflow warning).
+inline void TQxAppendWords(std::vector<std::uint32_t>& words, std::initializer_list<std::uint32_t> more) {
+    for (std::uint32_t w : more) words.push_back(w);
 }
 template <class Names>
 void TQxAppendNameWords(const Names& names, std::vector<std::uint32_t>& words) {

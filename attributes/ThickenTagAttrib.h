@@ -32,7 +32,7 @@ struct TQxOffsetTagFields {
                m_rimFaceBreakUp == o.m_rimFaceBreakUp;
     }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
-        words.insert(words.end(), {m_name.NameCookie(), m_flags, static_cast<std::uint32_t>(m_names.size())});
+        TQxAppendWords(words, {m_name.NameCookie(), m_flags, static_cast<std::uint32_t>(m_names.size())});
     }
     std::uint32_t QLTExtraData() const { return m_name.NameCookie(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {
@@ -108,7 +108,7 @@ struct TQxShellTagFields {
                m_localOperation == o.m_localOperation;
     }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
-        words.insert(words.end(), {m_faceName.NameCookie(), m_flags, m_localOperation ? 1u : 0u});
+        TQxAppendWords(words, {m_faceName.NameCookie(), m_flags, m_localOperation ? 1u : 0u});
     }
     std::uint32_t QLTExtraData() const { return m_faceName.NameCookie(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {

@@ -34,7 +34,7 @@ void TQxTweakTagFields::restore_fields(int version) {
 }
 
 void TQxTweakTagFields::AppendDigestWords(std::vector<std::uint32_t>& words) const {
-    words.insert(words.end(), {m_faceName.NameCookie(), static_cast<std::uint32_t>(m_id.GetFixedEntityType()),
+    TQxAppendWords(words, {m_faceName.NameCookie(), static_cast<std::uint32_t>(m_id.GetFixedEntityType()),
                                m_id.GetEdgeName().NameCookie(), static_cast<std::uint32_t>(m_id.GetEdgeVersion()),
                                m_id.GetFaceName().NameCookie(), m_id.GetPlaneNodeId(),
                                static_cast<std::uint32_t>(m_id.GetPartingLineSide())});

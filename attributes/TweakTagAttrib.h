@@ -49,7 +49,7 @@ struct TQxShadowTaperTagFields {
         return m_faceName == o.m_faceName && m_index == o.m_index;
     }
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
-        words.insert(words.end(), {m_faceName.NameCookie(), m_index});
+        TQxAppendWords(words, {m_faceName.NameCookie(), m_index});
     }
     std::uint32_t QLTExtraData() const { return m_faceName.NameCookie(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const {

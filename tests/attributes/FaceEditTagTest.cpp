@@ -292,8 +292,9 @@ TEST_F(FaceEditTags, ExtendSurfaceMergeDecisionTable) {
         self->merge_owner(x, c.ownerDeleted);
         EXPECT_EQ(Place(self, o, x), c.wantO) << c.what;
         EXPECT_EQ(Place(other, o, x), c.wantX) << c.what;
-        if (c.extendO && c.extendX && c.idO == c.idX)
+        if (c.extendO && c.extendX && c.idO == c.idX) {
             EXPECT_EQ(static_cast<TQxExtendSurfTagAttrib*>(self)->GetProgenitor().GetVertices(), Vec({1, 2}));
+        }
         block->lose();
     }
     TagUtil::set_tag_callbacks(host);
