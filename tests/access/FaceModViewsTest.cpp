@@ -145,6 +145,8 @@ TEST_F(FaceModViews, BlendViewCreatorsLeaveAFailedViewEmpty) {
     ASSERT_FALSE(view.IsNULL());
     EXPECT_EQ(view.ptr()->owner(), nullptr);
     EXPECT_EQ(host->TableValues(KRVTQxQuickLookupIndex()).size(), 0u);  // a default tag is not registered
+    // The caller owns the owner-less tag; lost, the history frees it.
+    KRV::api_bracket([&] { const_cast<TQxBlendTagAttrib*>(view.ptr())->lose(); });
     KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
     EXPECT_FALSE(view.CreateBlendTagAttrib());
     EXPECT_TRUE(view.IsNULL());
