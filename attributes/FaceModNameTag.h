@@ -46,7 +46,7 @@ template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, c
           TQxNestedNames Nested = TQxNestedNames::eCompared, bool DigestNested = true>
 class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
     using Base = TQxFeatureNameTag<Self, Kind, Copy, Fields>;
-    using Level = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
+    using FieldsLevel = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
 
 public:
     using Base::Base;
@@ -82,7 +82,7 @@ public:
     // be undone, so the payload must also be exactly the same.
     bool bulletin_no_change_vf(const ENTITY* before) const override {
         if (!TQxNameTagAttrib::bulletin_no_change_vf(before)) return false;
-        const Fields& was = static_cast<const Self*>(before)->Level::fields();
+        const Fields& was = static_cast<const Self*>(before)->FieldsLevel::fields();
         if constexpr (TQxFaceModDetail::HasSame<Fields>::value)
             return this->fields().Same(was);
         else
@@ -93,7 +93,7 @@ private:
     // Same class, equal identifiers, matching payload (this side's rule).
     bool SameName(TQxNameTagAttrib* other) const {
         if (!Self::is_this(other)) return false;
-        const Fields& theirs = static_cast<Self*>(other)->Level::fields();
+        const Fields& theirs = static_cast<Self*>(other)->FieldsLevel::fields();
         if (!(other->GetFeatureIdentifier() == this->GetFeatureIdentifier())) return false;
         if constexpr (TQxFaceModDetail::HasMatches<Fields>::value)
             return this->fields().Matches(theirs);

@@ -42,14 +42,6 @@ inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t
 
 inline std::vector<ENTITY*> Entities(ENTITY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) { return TQxListed(body, get); }
 
-// Where a tag is after a merge of O and X: "O", "X", or "lost" (on neither).
-inline std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
-    for (const ENTITY* e : {o, x})
-        for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
-            if (a == tag) return e == o ? "O" : "X";
-    return "lost";
-}
-
 // A unit block with the recording host installed. The process-wide switches that tests
 // turn, and the kernel's test hooks, are reset after each test so that nothing a test left
 // armed leaks into the next one.
@@ -101,22 +93,6 @@ protected:
         api_delete_history(stream);
     }
     std::string Mismatch() const { return TQxTableMismatch(*host, bodies); }
-
-    // The first root saved and restored into the same history; the restored root joins
-    // `bodies` (null when the save or the restore failed).
-    ENTITY* SavedAndRestored() {
-        ENTITY_LIST list;
-        list.add(bodies[0]);
-        std::vector<unsigned char> bytes;
-        ENTITY_LIST back;
-        if (!api_save_entity_list(list, bytes).ok() ||
-            !api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok() || back.count() == 0) {
-            ADD_FAILURE() << "save and restore";
-            return nullptr;
-        }
-        bodies.push_back(back[0]);
-        return back[0];
-    }
 
     TQxRecordingHost* host = nullptr;
     HISTORY_STREAM* stream = nullptr;

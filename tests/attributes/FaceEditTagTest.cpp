@@ -35,7 +35,7 @@ TQxExtendSurfTagAttrib* Extend(ENTITY* o, const KRVTQxFeatureIdentifier& id, KRV
 }
 
 class FaceEditTags : public facemod_test::FaceModFamily {};
-using attrib_test::Place;
+using facemod_test::Place;
 
 // Without the service's order operators, so that identifiers decide.
 class NoOrderHost : public TQxRecordingHost {

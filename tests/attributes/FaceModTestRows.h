@@ -39,6 +39,14 @@ struct Row {
     bool restoresEqual = true;       // false where the stored form changes the payload
 };
 
+// Where a tag is after a merge of O and X: "O", "X", or "lost" (on neither).
+inline std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
+    for (const ENTITY* e : {o, x})
+        for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
+            if (a == tag) return e == o ? "O" : "X";
+    return "lost";
+}
+
 // Counts the visits of name tags.
 struct NameVisits : KRVTQxAttribVisitor {
     using KRVTQxAttribVisitor::Visit;
@@ -54,6 +62,22 @@ protected:
         api_note_state(stream);
     }
     std::vector<ENTITY*> Of(outcome (*get)(ENTITY*, ENTITY_LIST&)) const { return TQxListed(bodies[0], get); }
+
+    // The block saved and restored into the same history; the restored root joins
+    // `bodies` (null when the save or the restore failed).
+    ENTITY* SavedAndRestored() {
+        ENTITY_LIST list;
+        list.add(bodies[0]);
+        std::vector<unsigned char> bytes;
+        ENTITY_LIST back;
+        if (!api_save_entity_list(list, bytes).ok() ||
+            !api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok() || back.count() == 0) {
+            ADD_FAILURE() << "save and restore";
+            return nullptr;
+        }
+        bodies.push_back(back[0]);
+        return back[0];
+    }
 
     // Splits the edge at its middle parameter in a step of its own; the new piece.
     EDGE* SplitInHalf(EDGE* edge) {

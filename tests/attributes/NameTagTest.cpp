@@ -25,8 +25,16 @@ using attrib_test::Id;
 using attrib_test::Tag;
 
 // A block with the recording host installed.
-class NameTag : public attrib_test::NamedBlock {};
-using attrib_test::Place;
+class NameTag : public attrib_test::NamedBlock {
+protected:
+    // Where a tag is now: "O", "X", or "lost" (not on either entity).
+    static std::string Place(const ATTRIB* tag, const ENTITY* o, const ENTITY* x) {
+        for (const ENTITY* e : {o, x})
+            for (ATTRIB* a = e->attrib(); a != nullptr; a = a->next())
+                if (a == tag) return e == o ? "O" : "X";
+        return "lost";
+    }
+};
 
 } // namespace
 

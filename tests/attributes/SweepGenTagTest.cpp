@@ -93,7 +93,13 @@ TEST_F(SweepGenTag, OneEntryPerExtraProfileNumberThroughEveryChange) {
     EXPECT_EQ(Mismatch(), "");
 
     // A restored model enters with every entry.
-    ASSERT_NE(SavedAndRestored(), nullptr);
+    ENTITY_LIST list;
+    list.add(bodies[0]);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(api_save_entity_list(list, bytes).ok());
+    ENTITY_LIST back;
+    ASSERT_TRUE(api_restore_entity_list(bytes.data(), bytes.size(), back, stream).ok());
+    bodies.push_back(back[0]);
     EXPECT_EQ(At(Key(3, 7)).size(), 2u);
     EXPECT_EQ(Mismatch(), "");
 }
