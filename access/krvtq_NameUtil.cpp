@@ -15,6 +15,7 @@
 #include "attributes/BendTagAttrib.h"
 #include "attributes/CornerTagAttrib.h"
 #include "attributes/FlangeTagAttrib.h"
+#include "access/FaceModViews.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/Debug.h"
@@ -426,4 +427,33 @@ bool KRVTQxNameUtil::StripContourMatchAttribs(std::vector<ENTITY*>& entities) {
         for (ENTITY* e : entities)
             if (TQxContourMatchAttrib* mark = TQxContourMatchAttrib::FindLeafOn(e)) TagUtil::LoseEntity(mark);
     });
+}
+
+// ---- face-modification names
+
+bool KRVTQxNameUtil::AddReversedFaceTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, TQxNameTagAttrib* name) {
+    if (face == nullptr) return false;
+    return TQxView::Change([&] {
+        auto* reversed = new TQxReversedFaceTagAttrib(face, id, true);
+        TagUtil::AttributeCombinerProcessAttributes(name, reversed);
+    });
+}
+
+bool KRVTQxNameUtil::IsDeleteFaceOpenSolid(ENTITY* entity) {
+    if (entity == nullptr || (is_body(entity) && static_cast<BODY*>(entity)->lump() == nullptr) || !is_solid_body(entity))
+        return false;
+    ENTITY_LIST edges;
+    api_get_edges(entity, edges);
+    edges.init();
+    while (auto* edge = static_cast<EDGE*>(edges.next())) {
+        const COEDGE* coedge = edge->coedge();
+        const bool open = coedge != nullptr && (coedge->partner() == nullptr || coedge->partner() == coedge);
+        if (!open || edge->geometry() == nullptr) continue;
+        for (ATTRIB* a = edge->attrib(); a != nullptr; a = a->next()) {
+            const bool deleteFace = TQxNameTagAttrib::is_this(a) &&
+                                    static_cast<TQxNameTagAttrib*>(a)->type() == KRVTQ::eDelFaceTagAttrib;
+            if (deleteFace || !KRVTQxStitchTagAttrib_xs(a).IsNULL()) return true;
+        }
+    }
+    return false;
 }

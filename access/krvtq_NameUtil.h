@@ -23,6 +23,7 @@ class SURFACE;
 class TQxImportOvrinTagAttrib;
 class TQxNameTagAttrib;
 class TQxFeatureOrientationAttrib;
+class TQxNameTagAttrib;
 class TQxTagAttrib;
 class VERTEX;
 class curve;
@@ -82,6 +83,15 @@ public:
     // A flange tag decides by its gen tag's sheet-metal and bend bits; without one, a bend
     // tag by its region and side.
     static bool IsEntityCylindricalBendFace(ENTITY* entity);
+    // ---- face-modification names
+
+    // A reversed-face tag (flag true) on the face, then the service's combination of the
+    // name with it; an existing reversed-face tag is not looked for. False for a null face
+    // or a failed bracket.
+    static bool AddReversedFaceTagAttrib(FACE* face, const KRVTQxFeatureIdentifier& id, TQxNameTagAttrib* name);
+    // Whether a solid has an open edge (a curve, no second coedge) whose chain holds a
+    // delete-face or stitch tag.
+    static bool IsDeleteFaceOpenSolid(ENTITY* entity);
 
     // ---- topology and geometry
 

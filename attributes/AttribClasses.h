@@ -48,3 +48,10 @@
 #include "attributes/TrimTagAttrib.h"
 #include "attributes/SplitMarkerAttrib.h"
 #include "attributes/VolumeTrackAttrib.h"
+
+// Face-modification names: blend, taper and tweak, thicken and shell, face edits, local modifiers.
+#include "attributes/BlendTagAttrib.h"
+#include "attributes/TweakTagAttrib.h"
+#include "attributes/ThickenTagAttrib.h"
+#include "attributes/FaceEditTagAttrib.h"
+#include "attributes/LocalFaceModifierTagAttrib.h"

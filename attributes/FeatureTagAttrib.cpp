@@ -9,10 +9,11 @@
 
 namespace {
 
-// A new feature tag with the identifier on the new entity, in its partition.
+// A new tag of the class with the identifier on the new entity, in its partition.
+template <class Tag = TQxFeatureTagAttrib>
 void FollowOnto(ENTITY* entity, const KRVTQxFeatureIdentifier& id) {
     KRVTQxSetActivePartition partition(entity);
-    new TQxFeatureTagAttrib(entity, id);
+    new Tag(entity, id);
 }
 
 } // namespace
@@ -45,3 +46,9 @@ void TQxFeatureTagAttrib::Strip(BODY* body) {
             if (is_this(e)) e->lose();
     });
 }
+
+void TQxStitchTagAttrib::split_owner(ENTITY* piece) { FollowOnto<TQxStitchTagAttrib>(piece, GetFeatureIdentifier()); }
+
+void TQxStitchTagAttrib::copy_owner(ENTITY* copy) { FollowOnto<TQxStitchTagAttrib>(copy, GetFeatureIdentifier()); }
+
+void TQxStitchTagAttrib::merge_owner(ENTITY*, bool) { TagUtil::LoseEntity(this); }

@@ -24,12 +24,17 @@ public:
     static void Strip(BODY* body);
 };
 
-// "TQx_stitch_tag", level 4 under the tag level; not a name tag. Its owner events come
-// with the face-edit names.
+// "TQx_stitch_tag", level 4 under the tag level; not a name tag. It marks the open edges of
+// a knitted body: it follows its entity's new pieces and copies, never enters the
+// quick-lookup table, and goes when its entity merges.
 class TQxStitchTagAttrib : public TQxAttribLevel<TQxStitchTagAttrib, TQxTagAttrib, 4> {
 public:
     static constexpr const char* c_typeName = "TQx_stitch_tag";
 
     TQxStitchTagAttrib() = default;
     TQxStitchTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id) : TQxAttribLevel(owner, id) {}
+
+    void split_owner(ENTITY* piece) override;
+    void copy_owner(ENTITY* copy) override;
+    void merge_owner(ENTITY* other, bool ownerDeleted) override;
 };

@@ -83,8 +83,9 @@ public:
 
     // The one rule by which a name tag stands in the quick-lookup table, which every
     // registration and removal (new name, fix, lose, roll, change door) tests: attached,
-    // recorded in a history, not an undo backup.
-    bool StandsInTable() const;
+    // recorded in a history, not an undo backup. A class with other table rules answers
+    // its own, and all of those steps follow it.
+    virtual bool StandsInTable() const;
 
     void delist() override;
 

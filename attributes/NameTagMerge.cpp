@@ -81,7 +81,18 @@ void MergeByExtendSurface(TQxNameTagAttrib* self, ENTITY* me, ENTITY* other, TQx
         TagUtil::LoseEntity(self);
         return;
     }
-    // Both owners carry extend-surface tags: the extend-surface class brings the rest.
+    const KRVTQxFeatureIdentifier& idO = eO->GetFeatureIdentifier();
+    const KRVTQxFeatureIdentifier& idX = eX->GetFeatureIdentifier();
+    if (idO == idX) {
+        // One feature: the survivor's tag takes in the other's progenitor names.
+        if (const auto append = TQxNameTagMergeQueries::s_appendExtendSurfProgenitors) append(eO, eX);
+        TagUtil::LoseEntity(eX);
+        return;
+    }
+    TQxFeatureOrderOperator* order = TagUtil::GetFeatureOrderOperator(TagUtil::GetFaceMergeFaceOrderOperator());
+    const bool prior = order != nullptr ? TagUtil::ComputesPriorTo(order, AsFeatureTag(idO), AsFeatureTag(idX))
+                                        : KRVTQxFeatureIdentifierLexLess()(idO, idX);
+    TagUtil::LoseEntity(prior ? eX : self);
 }
 
 void MergeByFaceOrder(TQxNameTagAttrib* self, ENTITY* me, ENTITY* other, TQxNameTagAttrib* a, bool ownerDeleted) {

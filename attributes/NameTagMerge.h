@@ -12,6 +12,10 @@ struct TQxNameTagMergeQueries {
     static inline bool (*s_tracksTwoEntitiesOfSameType)(const TQxNameTagAttrib* cornerSculpt) = nullptr;
     // The flange tag marks its face as the flange's far face.
     static inline bool (*s_isFlangeFarFace)(const TQxNameTagAttrib* flange) = nullptr;
+
+    // Extend-surface tags (set when the class registers). Appends the vertex, edge and
+    // face progenitor names of `from` to those of `into`, recording `into` for undo.
+    static inline void (*s_appendExtendSurfProgenitors)(TQxNameTagAttrib* into, const TQxNameTagAttrib* from) = nullptr;
 };
 
 // The first name tag of the kind directly on the entity, or null.

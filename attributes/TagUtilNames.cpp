@@ -3,6 +3,7 @@
 
 #include "attributes/FeatureDependencyAttrib.h"
 #include "attributes/GenTagAttrib.h"
+#include "attributes/LocalFaceModifierTagAttrib.h"
 #include "attributes/MatchedAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "name/ChangePolicy.h"
@@ -87,6 +88,9 @@ TQxTagAttrib* TagUtil::GetTagAttrib(const ENTITY* e) { return TQxTagAttrib::Find
 TQxNameTagAttrib* TagUtil::GetNameTagAttrib(const ENTITY* e) { return TQxNameTagAttrib::FindOn(e); }
 TQxTagAttrib* TagUtil::GetNextTagAttrib(const ATTRIB* a) { return TQxTagAttrib::FindNextOn(a); }
 TQxNameTagAttrib* TagUtil::GetNextNameTagAttrib(const ATTRIB* a) { return TQxNameTagAttrib::FindNextOn(a); }
+TQxLocalFaceModifierTagAttrib* TagUtil::GetLocalFaceModifier(const TQxNameTagAttrib* tag) {
+    return TQxLocalFaceModifierTagAttrib::FindOn(tag);
+}
 
 bool TagUtil::entity_is_face(const ENTITY* e) { return IdentityIs(e, 1, FACE_TYPE); }
 bool TagUtil::entity_is_edge(const ENTITY* e) { return IdentityIs(e, 1, EDGE_TYPE); }

@@ -7,6 +7,7 @@
 class TQxFeatureDependencyAttrib;
 class TQxGenTagAttrib;
 class TQxImmediateMatchedAttrib;
+class TQxLocalFaceModifierTagAttrib;
 
 // What a forwarder of TagUtil returns when it does not call the service: false, null,
 // zero, the origin, empty containers and names, and the unbounded interval of
@@ -75,6 +76,8 @@ public:
     static TQxNameTagAttrib* GetNameTagAttrib(const ENTITY* entity);
     static TQxTagAttrib* GetNextTagAttrib(const ATTRIB* attrib);
     static TQxNameTagAttrib* GetNextNameTagAttrib(const ATTRIB* attrib);
+    // The first local-face-modifier tag that hangs on the name tag; null for null.
+    static TQxLocalFaceModifierTagAttrib* GetLocalFaceModifier(const TQxNameTagAttrib* tag);
 
     // Type tests; false for null.
     static bool entity_is_face(const ENTITY* entity);
