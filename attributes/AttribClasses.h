@@ -32,3 +32,6 @@
 #include "attributes/FeatureOrientationAttrib.h"
 #include "attributes/ContourMatchAttrib.h"
 #include "attributes/FFColorAttrib.h"
+
+// Weld names: the weld attribute, the bead markers, the weld name tags and carriers.
+#include "attributes/WeldAttrib.h"

@@ -25,6 +25,24 @@ std::vector<int> SavedInts(const Fields& fields) {
     return ints;
 }
 
+// The numbers a fields struct writes, whatever their kind (integers, long integers, reals).
+template <class Fields>
+std::vector<double> SavedNumbers(const Fields& fields) {
+    KRV::save_stream out;
+    {
+        KRV::stream_scope scope(out);
+        fields.save_fields();
+    }
+    const std::vector<unsigned char> bytes = out.take_bytes();
+    KRV::restore_stream in(bytes.data(), bytes.size());
+    std::vector<double> numbers;
+    while (!in.at_end()) {
+        const KRV::value_kind kind = in.peek();
+        numbers.push_back(kind == KRV::value_kind::real_value ? in.get_real() : in.get_int(kind));
+    }
+    return numbers;
+}
+
 // Restores `fields` at `version` from what `write` puts on a stream writer; answers whether
 // every value was read.
 template <class Fields, class Write>
