@@ -35,3 +35,4 @@
 
 // Weld names: the weld attribute, the bead markers, the weld name tags and carriers.
 #include "attributes/WeldAttrib.h"
+#include "attributes/WeldTagAttrib.h"
