@@ -35,4 +35,5 @@
 
 // Weld names: the weld attribute, the bead markers, the weld name tags and carriers.
 #include "attributes/WeldAttrib.h"
+#include "attributes/WeldNameCarriers.h"
 #include "attributes/WeldTagAttrib.h"
