@@ -11,15 +11,22 @@ class FACE;
 class TQxFilletWeldTagAttrib;
 class TQxWeldAttrib;
 
+// The handle both fillet-weld utilities are: no data, and a constructor that ignores its
+// identifier.
+class TQxWeldUtilHandle {
+public:
+    explicit TQxWeldUtilHandle(const KRVTQxFeatureIdentifier&) {}
+    TQxWeldUtilHandle(const TQxWeldUtilHandle&) = default;
+    TQxWeldUtilHandle& operator=(const TQxWeldUtilHandle&) = default;
+    virtual ~TQxWeldUtilHandle() = default;
+};
+
 // Creates weld attributes and markers and sets single role bits of a weld attribute. An
 // object is only a handle: the work is in the static members, each inside the kernel's
 // API bracket; null arguments change nothing.
-class KRVTQxNameUtilFilletWeld {
+class KRVTQxNameUtilFilletWeld : public TQxWeldUtilHandle {
 public:
-    explicit KRVTQxNameUtilFilletWeld(const KRVTQxFeatureIdentifier&) {}
-    KRVTQxNameUtilFilletWeld(const KRVTQxNameUtilFilletWeld&) {}
-    KRVTQxNameUtilFilletWeld& operator=(const KRVTQxNameUtilFilletWeld&) { return *this; }
-    virtual ~KRVTQxNameUtilFilletWeld() = default;
+    using TQxWeldUtilHandle::TQxWeldUtilHandle;
 
     // The new attribute itself, with the owner-kind bit only (null on failure).
     static TQxWeldAttrib* CreateWeldAttrib(ENTITY* entity, const std::vector<KRVTQxFeatureIdentifier>& ids);
@@ -45,12 +52,9 @@ private:
 
 // The role questions of fillet-weld faces answered from their fillet-weld tag (the first
 // found); false without one.
-class KRVTQxNameUtilFilletWeld_02 {
+class KRVTQxNameUtilFilletWeld_02 : public TQxWeldUtilHandle {
 public:
-    explicit KRVTQxNameUtilFilletWeld_02(const KRVTQxFeatureIdentifier&) {}
-    KRVTQxNameUtilFilletWeld_02(const KRVTQxNameUtilFilletWeld_02&) {}
-    KRVTQxNameUtilFilletWeld_02& operator=(const KRVTQxNameUtilFilletWeld_02&) { return *this; }
-    virtual ~KRVTQxNameUtilFilletWeld_02() = default;
+    using TQxWeldUtilHandle::TQxWeldUtilHandle;
 
     static TQxFilletWeldTagAttrib* FindFilletWeldTagAttrib(ENTITY* entity);
     static bool IsNameable(ENTITY* entity);

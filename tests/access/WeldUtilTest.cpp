@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "access/KRVTQxNameUtilFilletWeld.h"
@@ -223,6 +224,17 @@ TEST_F(WeldUtil, CreatorsAndRoleSetters) {
     Util::SetPaintedWeldEndCapFace(static_cast<FACE*>(faces[3]), false);
     EXPECT_EQ(noFace->GetFlags(), 0xC040u);
     Util::SetPaintedWeldEndCapFace(nullptr, true);
+}
+
+TEST(WeldUtilHandles, AreDataFreePolymorphicHandles) {
+    static_assert(std::is_polymorphic_v<KRVTQxNameUtilFilletWeld> && std::is_polymorphic_v<KRVTQxNameUtilFilletWeld_02>);
+    KRVTQxNameUtilFilletWeld a(Id(1));
+    KRVTQxNameUtilFilletWeld b(a);
+    b = a;
+    KRVTQxNameUtilFilletWeld_02 c(Id(2));
+    KRVTQxNameUtilFilletWeld_02 d(c);
+    d = c;
+    EXPECT_EQ(sizeof(a), sizeof(void*));
 }
 
 TEST_F(WeldUtil, FromToNamingGivesStartAndTerminationPlaneNames) {

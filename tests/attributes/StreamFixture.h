@@ -11,14 +11,20 @@
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
+// The stream bytes a fields struct writes.
 template <class Fields>
-std::vector<int> SavedInts(const Fields& fields) {
+std::vector<unsigned char> SavedBytes(const Fields& fields) {
     KRV::save_stream out;
     {
         KRV::stream_scope scope(out);
         fields.save_fields();
     }
-    const std::vector<unsigned char> bytes = out.take_bytes();
+    return out.take_bytes();
+}
+
+template <class Fields>
+std::vector<int> SavedInts(const Fields& fields) {
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
     KRV::restore_stream in(bytes.data(), bytes.size());
     std::vector<int> ints;
     while (!in.at_end()) ints.push_back(in.get_int(KRV::value_kind::int_value));
@@ -28,12 +34,7 @@ std::vector<int> SavedInts(const Fields& fields) {
 // The numbers a fields struct writes, whatever their kind (integers, long integers, reals).
 template <class Fields>
 std::vector<double> SavedNumbers(const Fields& fields) {
-    KRV::save_stream out;
-    {
-        KRV::stream_scope scope(out);
-        fields.save_fields();
-    }
-    const std::vector<unsigned char> bytes = out.take_bytes();
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
     KRV::restore_stream in(bytes.data(), bytes.size());
     std::vector<double> numbers;
     while (!in.at_end()) {
@@ -67,12 +68,7 @@ bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
 // What `fields` saves, read back into a default-constructed struct at `version`.
 template <class Fields>
 Fields SavedAndRestored(const Fields& fields, int version) {
-    KRV::save_stream out;
-    {
-        KRV::stream_scope scope(out);
-        fields.save_fields();
-    }
-    const std::vector<unsigned char> bytes = out.take_bytes();
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
     KRV::restore_stream in(bytes.data(), bytes.size());
     KRV::stream_scope scope(in);
     Fields back;
