@@ -50,6 +50,7 @@ TEST_F(WeldUtil, RoleTestsReadTheFlagWord) {
         std::uint32_t flags;
         Test test;
         bool expected;
+        bool onEdge = false;  // the edge tests are asked of an edge
     };
     auto face = [](bool (*f)(FACE*)) { return [f](ENTITY* e) { return f(static_cast<FACE*>(e)); }; };
     auto leg = [](int l) { return [l](ENTITY* e) { return Util::IsFilletWeldLegFaceUsingWeldAttr(e, l); }; };
@@ -80,23 +81,24 @@ TEST_F(WeldUtil, RoleTestsReadTheFlagWord) {
         {"leg 3", 0x3010, leg(3), false},
         {"leg -1", 0x3010, leg(-1), false},
         {"leg 1 without face bit", 0x1000, leg(1), false},
-        {"edge 0, top", 0x108, lateralEdge(0), true},
-        {"edge 0, bottom", 0x208, lateralEdge(0), true},
-        {"edge 0, none", 0x8, lateralEdge(0), false},
-        {"edge 1", 0x108, lateralEdge(1), true},
-        {"edge 1, bottom", 0x208, lateralEdge(1), false},
-        {"edge 2", 0x208, lateralEdge(2), true},
-        {"edge 5", 0x308, lateralEdge(5), false},
-        {"edge 1 without edge bit", 0x100, lateralEdge(1), false},
-        {"hidden", 0x408, hidden, true},
-        {"hidden without edge bit", 0x400, hidden, false},
+        {"edge 0, top", 0x108, lateralEdge(0), true, true},
+        {"edge 0, bottom", 0x208, lateralEdge(0), true, true},
+        {"edge 0, none", 0x8, lateralEdge(0), false, true},
+        {"edge 1", 0x108, lateralEdge(1), true, true},
+        {"edge 1, bottom", 0x208, lateralEdge(1), false, true},
+        {"edge 2", 0x208, lateralEdge(2), true, true},
+        {"edge 5", 0x308, lateralEdge(5), false, true},
+        {"edge 1 without edge bit", 0x100, lateralEdge(1), false, true},
+        {"hidden", 0x408, hidden, true, true},
+        {"hidden without edge bit", 0x400, hidden, false, true},
     };
     for (const Case& c : cases) {
-        auto* weld = new TQxWeldAttrib(faces[0], {Id(1)}, c.flags);
-        EXPECT_EQ(c.test(faces[0]), c.expected) << c.what;
+        ENTITY* owner = c.onEdge ? static_cast<ENTITY*>(edges[0]) : faces[0];
+        auto* weld = new TQxWeldAttrib(owner, {Id(1)}, c.flags);
+        EXPECT_EQ(c.test(owner), c.expected) << c.what;
         weld->lose();
         // Without a weld attribute, and for null, every test answers false.
-        EXPECT_FALSE(c.test(faces[0])) << c.what;
+        EXPECT_FALSE(c.test(owner)) << c.what;
         EXPECT_FALSE(c.test(nullptr)) << c.what;
     }
     EXPECT_FALSE(Util::IsLateralGrooveWeldEdge(edges[0]));

@@ -77,7 +77,7 @@ TEST_F(WeldMarker, SplitReplaceAndCopyOfACapFaceNameItWithAWeldAttribute) {
     EXPECT_EQ(TQxWeldAttrib::FindOn(faces[1]), other);
     EXPECT_EQ(TQxWeldAttrib::FindNextOn(other), nullptr);
 
-    // Onto an edge nothing; a replacement face gets the front cap.
+    // Onto an edge nothing; another face gets the front cap.
     new TQxWeldCapFaceAttrib(faces[2], 0, Id(5));
     copy_attrib(faces[2], edges[0]);
     EXPECT_EQ(TQxWeldAttrib::FindOn(edges[0]), nullptr);
