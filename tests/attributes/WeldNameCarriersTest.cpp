@@ -137,3 +137,19 @@ TEST_F(WeldNameCarriers, WeldNameMergeMovesUnlessTheSurvivorHasAnEqual) {
     EXPECT_FALSE(a->IsEqual(new TQxAttribTagWeldName(faces[0], Name(7), 3)));
     EXPECT_FALSE(a->IsEqual(new TQxAttribTagMidSurfaceName(edges[3], Name(7))));
 }
+
+// Through the kernel's edge merge: the deleted edge's carrier moves unless the survivor
+// already has an equal one.
+TEST_F(WeldNameCarriers, WeldNameInAKernelMerge) {
+    for (bool equalOnSurvivor : {false, true}) {
+        BODY* block = KRV::make_block({2, 0, 0}, {3, 1, 1});
+        EDGE* survivor = TQxListed<EDGE>(block, api_get_edges)[0];
+        EDGE* deleted = nullptr;
+        ASSERT_TRUE(api_split_edge(survivor, 0.5 * (survivor->start_param() + survivor->end_param()), deleted).ok());
+        new TQxAttribTagWeldName(deleted, Name(7), 3);
+        new TQxAttribTagWeldName(survivor, Name(equalOnSurvivor ? 7 : 9), 3);
+        ASSERT_TRUE(api_merge_edges(survivor, deleted).ok());
+        EXPECT_EQ(On(survivor).size(), equalOnSurvivor ? 1u : 2u);
+        block->lose();
+    }
+}

@@ -387,3 +387,26 @@ TEST_F(WeldTag, GapWeldLessIsAStrictWeakOrderOnFirstNames) {
     EXPECT_TRUE(k1 == KRVTQxQuickLookupIndex(Id(4), 12));
     EXPECT_FALSE(k1 == k2);
 }
+
+// Through the kernel's edge merge: the deleted edge's tag joins a survivor that has one.
+TEST_F(WeldTag, WeldEntityTagInAKernelMerge) {
+    for (bool survivorTagged : {false, true}) {
+        BODY* block = KRV::make_block({2, 0, 0}, {3, 1, 1});
+        EDGE* survivor = TQxListed<EDGE>(block, api_get_edges)[0];
+        EDGE* deleted = nullptr;
+        ASSERT_TRUE(api_split_edge(survivor, 0.5 * (survivor->start_param() + survivor->end_param()), deleted).ok());
+        auto* gone = new TQxWeldTagAttrib(deleted, Id(3), {1}, Names({1}), true);
+        if (survivorTagged) new TQxWeldTagAttrib(survivor, Id(3), {2}, Names({2}), false);
+        ASSERT_TRUE(api_merge_edges(survivor, deleted).ok());
+        std::size_t onSurvivor = 0;
+        for (TQxWeldTagAttrib* t = TQxWeldTagAttrib::FindOn(survivor); t != nullptr; t = TQxWeldTagAttrib::FindNextOn(t)) {
+            ++onSurvivor;
+            if (survivorTagged) {
+                EXPECT_TRUE(t == gone || t->GetNodeIdVec() == NodeIds{2});
+            }
+        }
+        EXPECT_EQ(onSurvivor, survivorTagged ? 2u : 0u);
+        block->lose();
+    }
+    EXPECT_TRUE(host->Table().empty());
+}
