@@ -133,7 +133,8 @@ TEST_F(WeldTag, WeldEntityTagStreamWritesOneNodeIdPerName) {
     const std::pair<double, std::uint32_t> reals[] = {{7.9, 7},   {4294967301.0, 5}, {-1.0, 0xFFFFFFFFu},
                                                       {nan, 0},   {inf, 0},          {-inf, 0},
                                                       {1e300, 0}, {-1e300, 0}};
-    for (const auto& [stored, read] : reals) {
+    for (const auto& [storedReal, read] : reals) {
+        const double stored = storedReal;
         TQxWeldTagFields back;
         EXPECT_TRUE(RestoreWritten(back, [&](KRV::save_stream& out) {
             out.put_int(KRV::value_kind::int_value, 1);
