@@ -173,3 +173,20 @@ TEST_F(WeldMarkerInHistory, MarkerSettersAreUndone) {
     EXPECT_EQ(cap->get_index(), 1);
     EXPECT_EQ(cap->GetFeatureIdentifier(), Id(4));
 }
+
+// A face the kernel replaces: a cap marker names the replacement as a cap, a lateral
+// marker marks it lateral.
+TEST_F(WeldMarker, ReplacedFacesStayNamed) {
+    new TQxWeldCapFaceAttrib(faces[0], 1, Id(5));
+    new TQxWeldLateralFaceAttrib(faces[1], Id(6));
+    auto* capFace = new FACE(faces[0]->geometry(), faces[0]->sense());
+    auto* lateralFace = new FACE(faces[1]->geometry(), faces[1]->sense());
+    ASSERT_TRUE(api_replace_entity(faces[0], capFace).ok());
+    ASSERT_TRUE(api_replace_entity(faces[1], lateralFace).ok());
+    ASSERT_NE(TQxWeldAttrib::FindOn(capFace), nullptr);
+    EXPECT_EQ(TQxWeldAttrib::FindOn(capFace)->GetFlags(), 0xC090u);
+    EXPECT_EQ(TQxWeldCapFaceAttrib::FindOn(capFace), nullptr);
+    ASSERT_NE(TQxWeldLateralFaceAttrib::FindOn(lateralFace), nullptr);
+    EXPECT_EQ(TQxWeldLateralFaceAttrib::FindOn(lateralFace)->GetFeatureIdentifier(), Id(6));
+    EXPECT_EQ(TQxWeldAttrib::FindOn(lateralFace), nullptr);
+}
