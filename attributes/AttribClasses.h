@@ -55,3 +55,8 @@
 #include "attributes/ThickenTagAttrib.h"
 #include "attributes/FaceEditTagAttrib.h"
 #include "attributes/LocalFaceModifierTagAttrib.h"
+
+// Weld names: the weld attribute, the bead markers, the weld name tags and carriers.
+#include "attributes/WeldAttrib.h"
+#include "attributes/WeldNameCarriers.h"
+#include "attributes/WeldTagAttrib.h"

@@ -52,7 +52,9 @@ class TQxAttribTagCarrier : public TQxAttribLevel<Self, ATTRIB_TAG, 4, TQxCarrie
 public:
     TQxAttribTagCarrier() = default;
     // The kernel tag with the owner as owner and origin, then the payload.
-    TQxAttribTagCarrier(ENTITY* owner, const Payload& payload) : Level(owner, owner, 0) {
+    TQxAttribTagCarrier(ENTITY* owner, const Payload& payload) : TQxAttribTagCarrier(owner, owner, payload) {}
+    // The kernel tag with its own origin (null: none).
+    TQxAttribTagCarrier(ENTITY* owner, ENTITY* origin, const Payload& payload) : Level(owner, origin, 0) {
         static_cast<Payload&>(this->InitFields()) = payload;
     }
 

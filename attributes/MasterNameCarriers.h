@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "attributes/AttribTagCarriers.h"
 #include "attributes/MasterVornAttrib.h"
 #include "name/EmbeddedName.h"
+#include "name/Scopes.h"
 
 struct TQxMasterNameCarrierFields {
     KRVTQxEmbeddedName m_name;
@@ -19,16 +21,26 @@ struct TQxMasterNameCarrierFields {
     void restore_fields(int /*version*/) {}
 };
 
-template <class Self, bool FollowsCopies>
-class TQxMasterNameCarrier : public TQxAttribLevel<Self, ATTRIB_TQx, 3, TQxMasterNameCarrierFields> {
-    using Level = TQxAttribLevel<Self, ATTRIB_TQx, 3, TQxMasterNameCarrierFields>;
+// `Fields` is the name and owner kind, or a struct that adds to them.
+template <class Self, bool FollowsCopies, class Fields = TQxMasterNameCarrierFields>
+class TQxMasterNameCarrier : public TQxAttribLevel<Self, ATTRIB_TQx, 3, Fields> {
+    using Level = TQxAttribLevel<Self, ATTRIB_TQx, 3, Fields>;
 
 public:
     TQxMasterNameCarrier() = default;
-    TQxMasterNameCarrier(ENTITY* owner, const KRVTQxEmbeddedName& name);
+    TQxMasterNameCarrier(ENTITY* owner, const KRVTQxEmbeddedName& name) : Level(owner) {
+        this->InitFields().m_name = name;
+        this->InitFields().m_ownerKind = TQxCarrierOwnerKind(owner);
+    }
 
     bool savable() const override { return false; }
-    void copy_owner(ENTITY* copy) override;
+    void copy_owner(ENTITY* copy) override {
+        if constexpr (FollowsCopies) {
+            if (TQxCarrierOwnerKind(copy) == 0) return;
+            KRVTQxSetActivePartition partition(copy);
+            if (this->fields().m_name.IsNotNull()) new TQxAttribTagEmbeddedName(copy, this->fields().m_name);
+        }
+    }
     void split_owner(ENTITY* piece) override {
         if constexpr (FollowsCopies) Level::split_owner(piece);
     }

@@ -41,6 +41,7 @@ public:
     void Visit(TQxEmbossRimFaceTagAttrib*) override { ++own; }
     void Visit(TQxBodySplitTagAttrib*) override { ++own; }
     void Visit(TQxCompositeFeatureTagAttrib*) override { ++own; }
+    void Visit(TQxGapWeldTagAttrib*) override { ++own; }
 };
 
 struct FeatureNameCase {
@@ -58,6 +59,9 @@ struct FeatureNameCase {
     bool ownVisit;                       // the visitor has a Visit for the class
     // Checks the record CreateProgenitorData gives (and frees it as its own class).
     std::function<void(TQxNameTagAttrib* tag)> checkRecord;
+    bool inTable = true;                 // stands in the host's quick-lookup table
+    bool copiesToFaces = false;          // with a same-kind copy, also onto faces (all but vertices)
+    bool edgeSplitKeeps = true;          // a split edge piece gets the name
 };
 
 // The checks of `c` on a unit block whose names the host's table holds.
@@ -78,15 +82,21 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
     EXPECT_EQ(visitor.names, c.ownVisit ? 1 : 2);
     KRVTQxQuickLookupIndex key;
     tag->GetQuickLookupIndex(key);
-    EXPECT_TRUE(key == KRVTQxQuickLookupIndex(id, c.datum));
-    EXPECT_EQ(host.TableDifference({{key, tag}}), "");
+    if (c.inTable) {
+        EXPECT_TRUE(key == KRVTQxQuickLookupIndex(id, c.datum));
+        EXPECT_EQ(host.TableDifference({{key, tag}}), "");
+    } else {
+        EXPECT_TRUE(key == KRVTQxQuickLookupIndex());
+        EXPECT_TRUE(tag->QuickLookupKeys().empty());
+        EXPECT_EQ(host.TableDifference({}), "");
+    }
 
     // The copy variant, from an edge: a same-kind copy goes to another edge, a face-only one
     // to a face; the own owner gives the tag itself.
     ATTRIB* onEdge = tag->CopyNameToEntity(edges[1]);
     ATTRIB* onFace = tag->CopyNameToEntity(faces[0]);
     EXPECT_EQ(onEdge != nullptr, c.sameKindCopy);
-    EXPECT_EQ(onFace != nullptr, !c.sameKindCopy);
+    EXPECT_EQ(onFace != nullptr, !c.sameKindCopy || c.copiesToFaces);
     EXPECT_EQ(tag->CopyNameToEntity(edges[0]), tag);
     auto* copy = static_cast<TQxNameTagAttrib*>(onEdge != nullptr ? onEdge : onFace);
     ASSERT_NE(copy, nullptr);
@@ -114,8 +124,12 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
     EDGE* piece = nullptr;
     ASSERT_TRUE(api_split_edge(edges[0], 0.5 * (edges[0]->start_param() + edges[0]->end_param()), piece).ok());
     auto* onPiece = static_cast<TQxNameTagAttrib*>(find_leaf_attrib(piece, tag->identity(0)));
-    ASSERT_NE(onPiece, nullptr);
-    EXPECT_EQ(onPiece->NestedNames().size(), c.splitTakesNestedNames ? 1u : 0u);
+    if (c.edgeSplitKeeps) {
+        ASSERT_NE(onPiece, nullptr);
+        EXPECT_EQ(onPiece->NestedNames().size(), c.splitTakesNestedNames ? 1u : 0u);
+    } else {
+        EXPECT_EQ(onPiece, nullptr);
+    }
     copy_attrib(edges[0], edges[4]);
     auto* copied = static_cast<TQxNameTagAttrib*>(find_leaf_attrib(edges[4], tag->identity(0)));
     ASSERT_NE(copied, nullptr);

@@ -58,6 +58,19 @@ std::vector<int> SavedInts(const Fields& fields) {
     return ints;
 }
 
+// The numbers a fields struct writes, whatever their kind (integers, long integers, reals).
+template <class Fields>
+std::vector<double> SavedNumbers(const Fields& fields) {
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
+    KRV::restore_stream in(bytes.data(), bytes.size());
+    std::vector<double> numbers;
+    while (!in.at_end()) {
+        const KRV::value_kind kind = in.peek();
+        numbers.push_back(kind == KRV::value_kind::real_value ? in.get_real() : in.get_int(kind));
+    }
+    return numbers;
+}
+
 // Restores `fields` at `version` from what `write` puts on a stream writer; answers whether
 // every value was read.
 template <class Fields, class Write>
@@ -96,12 +109,7 @@ bool RestoreFrom(Fields& fields, const std::vector<int>& stored, int version) {
 // What `fields` saves, read back into a default-constructed struct at `version`.
 template <class Fields>
 Fields SavedAndRestored(const Fields& fields, int version) {
-    KRV::save_stream out;
-    {
-        KRV::stream_scope scope(out);
-        fields.save_fields();
-    }
-    const std::vector<unsigned char> bytes = out.take_bytes();
+    const std::vector<unsigned char> bytes = SavedBytes(fields);
     KRV::restore_stream in(bytes.data(), bytes.size());
     KRV::stream_scope scope(in);
     Fields back;
