@@ -14,6 +14,7 @@
 #include "name/ChangePolicy.h"
 #include "attributes/BendTagAttrib.h"
 #include "attributes/CornerTagAttrib.h"
+#include "attributes/FeatureTagAttrib.h"
 #include "attributes/FlangeTagAttrib.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGePoint3d.h"
@@ -168,6 +169,28 @@ bool KRVTQxNameUtil::IsEntityCylindricalBendFace(ENTITY* entity) {
     const TQxBendTagAttrib* bend = TQxBendTagAttrib::FindOn(entity);
     return bend != nullptr && bend->GetProgenitor().GetRegionType() == KRVTQxBendProgenitorId::eBendRegion &&
            bend->GetProgenitor().GetSideType() == KRVTQxBendProgenitorId::ESideType(2);
+}
+
+bool KRVTQxNameUtil::IsDeleteFaceOpenSolid(ENTITY* entity) {
+    const auto* body = dynamic_cast<const BODY*>(entity);
+    if (body != nullptr && body->lump() == nullptr) return false;
+    if (!is_solid_body(entity)) return false;
+    const auto marksTheCut = [](const ATTRIB* a) {
+        auto* e = const_cast<ATTRIB*>(a);
+        return TQxStitchTagAttrib::is_this(e) ||
+               (TQxNameTagAttrib::is_this(e) && static_cast<TQxNameTagAttrib*>(e)->type() == KRVTQ::eDelFaceTagAttrib);
+    };
+    ENTITY_LIST edges;
+    api_get_edges(entity, edges);
+    for (int i = 0; i < edges.count(); ++i) {
+        auto* edge = static_cast<EDGE*>(edges[i]);
+        const COEDGE* coedge = edge->coedge();
+        const bool open = coedge != nullptr && (coedge->partner() == nullptr || coedge->partner() == coedge);
+        if (!open || edge->geometry() == nullptr) continue;
+        for (const ATTRIB* a = edge->attrib(); a != nullptr; a = a->next())
+            if (marksTheCut(a)) return true;
+    }
+    return false;
 }
 
 // ---- topology and geometry

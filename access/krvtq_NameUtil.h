@@ -82,6 +82,9 @@ public:
     // A flange tag decides by its gen tag's sheet-metal and bend bits; without one, a bend
     // tag by its region and side.
     static bool IsEntityCylindricalBendFace(ENTITY* entity);
+    // A solid body (as the kernel's is_solid_body has it) one of whose open edges with a
+    // curve carries a delete-face name or a stitch tag. Null and any other entity: false.
+    static bool IsDeleteFaceOpenSolid(ENTITY* entity);
 
     // ---- topology and geometry
 

@@ -256,6 +256,7 @@ void UseAccess(ENTITY* e, FACE* f, BODY* b, VERTEX* v) {
     std::vector<int> ranks;
     KRVTQxNameUtil::GetOrderForDoubleValues(values, ranks);
     (void)KRVTQxNameUtil::GetOvrinTag(e);
+    (void)KRVTQxNameUtil::IsDeleteFaceOpenSolid(e);
     KRVTQxNameUtil::SetFeatureOrientationCurve(b, std::vector<FACE*>(), nullptr);
     KRVTQxNameUtil::SetProfilePositionCurve(b, b, false);
     KRVTQxNameUtil::SetLoftProfilePositionCurve(b, b, false);
