@@ -96,10 +96,12 @@ TEST_F(RoundTrip, EveryBuiltClassRestoresAsItsRowSays) {
             } else {
                 ASSERT_NE(restored, nullptr);
                 EXPECT_TRUE(X::is_this(restored));
-                if constexpr (std::is_base_of_v<TQxTagAttrib, X>)
+                if constexpr (std::is_base_of_v<TQxTagAttrib, X>) {
                     EXPECT_EQ(static_cast<X*>(restored)->GetFeatureIdentifier(), Id({4, 2}));
-                if constexpr (std::is_base_of_v<TQxNameTagAttrib, X>)
+                }
+                if constexpr (std::is_base_of_v<TQxNameTagAttrib, X>) {
                     EXPECT_EQ(original->IsEqual(static_cast<X*>(restored)), expected == After::eSame);
+                }
             }
             back->lose();
             original->lose();
@@ -129,7 +131,9 @@ TEST_F(RoundTrip, SlicePayloadsAreNotSaved) {
             EXPECT_EQ(edge->GetBlankProgenitorId(), KRVTQxSliceProgenitorId());
             EXPECT_EQ(edge->GetToolProgenitorId(), KRVTQxSliceProgenitorId());
         }
-        if (auto* vertex = dynamic_cast<TQxSliceVertexTagAttrib*>(tag)) EXPECT_TRUE(vertex->GetCurvePositionVect().empty());
+        if (auto* vertex = dynamic_cast<TQxSliceVertexTagAttrib*>(tag)) {
+            EXPECT_TRUE(vertex->GetCurvePositionVect().empty());
+        }
         back->lose();
         original->lose();
     }
