@@ -14,6 +14,7 @@
 #include "name/ChangePolicy.h"
 #include "attributes/BendTagAttrib.h"
 #include "attributes/CornerTagAttrib.h"
+#include "attributes/FeatureTagAttrib.h"
 #include "attributes/FlangeTagAttrib.h"
 #include "access/FaceModViews.h"
 #include "name/TagUtil.h"

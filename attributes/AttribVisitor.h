@@ -3,7 +3,10 @@
 // The library's double-dispatch visitor over naming attributes: one Visit per
 // visitable class, each doing nothing here. Each class's Accept calls its base's
 // Accept first and then its own Visit; a feature name tag without a Visit of its own
-// calls the name tags' Visit a second time.
+// calls Visit(TQxNameTagAttrib*) a second time (applications' visitors count on that
+// double call, so it stays). The stitch tag has no Visit of its own and calls
+// Visit(TQxTagAttrib*) only once: a second call made the pattern-occurrence visitor
+// prepend its tag twice.
 
 class ENTITY;
 // An attribute class of the sibling module.
@@ -20,6 +23,12 @@ public:
     KRVTQxAttribVisitor(const KRVTQxAttribVisitor&) = default;
     KRVTQxAttribVisitor& operator=(const KRVTQxAttribVisitor&) = default;
     virtual ~KRVTQxAttribVisitor() = default;
+
+    // Hands the attribute to the visitor by its class at level 3: the feature-orientation,
+    // edge-curve and matched marks and the sibling module's contour-roll extent directly,
+    // tags and thread attributes through their own Accept; anything else (and null) to
+    // no Visit. The visitor must not be null.
+    static void Accept(ENTITY* attribute, KRVTQxAttribVisitor* visitor);
 
     virtual void Visit(TQxBaseTagAttrib*) {}
     virtual void Visit(TQxTaperReblendTagAttrib*) {}

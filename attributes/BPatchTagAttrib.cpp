@@ -94,7 +94,7 @@ TQxBPatchTagAttrib::TQxBPatchTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentif
     RegisterNewName();
 }
 
-bool TQxBPatchTagAttrib::Less(TQxNameTagAttrib* other) const {
+bool TQxBPatchTagAttrib::Less(TQxNameTagAttrib* other) {
     if (!is_this(other)) return false;
     const ::TQxBPatchTagFields& a = fields();
     const ::TQxBPatchTagFields& b = static_cast<TQxBPatchTagAttrib*>(other)->fields();

@@ -44,5 +44,5 @@ public:
     // A strict weak order of boundary-patch tags: by id, then the number of vertex
     // records, then the records pair by pair (gen tag, name, entity kind). The
     // identifiers take no part; false when `other` is no boundary-patch tag.
-    bool Less(TQxNameTagAttrib* other) const;
+    bool Less(TQxNameTagAttrib* other) override;
 };

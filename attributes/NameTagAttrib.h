@@ -63,6 +63,14 @@ public:
     virtual ATTRIB* DuplicateOnto(ENTITY* target);
     virtual KRVTQxTagProgenitorData* CreateProgenitorData() const { return nullptr; }
     virtual KRVTQ::ENameTagAttribType type() const { return KRVTQ::eNameTagAttrib; }
+    // The strict weak order of the classes kept in ordered sets; false elsewhere.
+    virtual bool Less(TQxNameTagAttrib*) { return false; }
+
+    // The names the tag builders use for IsEqual, Less and CreateProgenitorData. Neither
+    // comparison changes `other`.
+    bool IsSameTag(const TQxNameTagAttrib* other) { return IsEqual(const_cast<TQxNameTagAttrib*>(other)); }
+    bool LessThan(const TQxNameTagAttrib* other) { return Less(const_cast<TQxNameTagAttrib*>(other)); }
+    KRVTQxTagProgenitorData* NewProgenitorData() const { return CreateProgenitorData(); }
 
     // Owner events and undo.
     void roll_notify(int type, ENTITY* other) override;

@@ -43,5 +43,5 @@ public:
     // A strict weak order over trim tags (the comparator of ordered sets of them): blank
     // name, id count, then the ids pairwise by generated tag, progenitor name and entity
     // type. False against anything but a trim tag.
-    virtual bool Less(TQxNameTagAttrib* other);
+    bool Less(TQxNameTagAttrib* other) override;
 };

@@ -61,6 +61,8 @@ public:
 
     void GetQuickLookupIndex(KRVTQxQuickLookupIndex&) const override {}
     std::vector<KRVTQxQuickLookupIndex> QuickLookupKeys() const override { return {}; }
+    // Visited as a name tag only: the tag level's Visit, then the name tags' once.
+    void Accept(KRVTQxAttribVisitor* visitor) override { TQxNameTagAttrib::Accept(visitor); }
     bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override;
 
     void lose() override { TQxNameTagAttrib::lose(); }

@@ -56,7 +56,8 @@ class TQxDupAttrib;
 //       parameters (const KRVTQxQuickLookupIndex& key, attribute class* parameter); the
 //       forwarder takes the key by value and does not check the attribute.
 //   DIRECT(result, name, (parameters), (arguments))
-//       no forwarder: the library calls the installed object itself.
+//       no generated forwarder: the library calls the installed object itself, or TagUtil
+//       declares a forwarder of its own (get_ATTRIB_HVX_WrapperEntityProgenitor_data).
 //   WRAPPED(result, name, (parameters), (arguments))
 //       the quick-lookup calls whose key parts TagUtil's own wrappers build from an
 //       attribute; no forwarder of this signature.
@@ -142,7 +143,7 @@ class TQxDupAttrib;
     SERVICE(KRVTQ_point_face_containment, point_in_face, (const PdGePoint3d& point, FACE* face), (point, face), (face)) \
     SERVICE(PdGeVector3d, face_normal, (FACE* face, const PdGePoint3d& point), (face, point), (face))             \
     SERVICE(bool, ray_test_entities, (const PdGePoint3d& from, const PdGeVector3d& direction, double tolerance, int limit, std::vector<ENTITY*>& targets, std::vector<ENTITY*>& hits, std::vector<double>& parameters), (from, direction, tolerance, limit, targets, hits, parameters), ()) \
-    SERVICE(bool, get_ATTRIB_HVX_WrapperEntityProgenitor_data, (ENTITY* entity, ENTITY*& wrapper, double& value), (entity, wrapper, value), (entity)) \
+    DIRECT(bool, get_ATTRIB_HVX_WrapperEntityProgenitor_data, (ENTITY* entity, ENTITY*& wrapper, double& value), (entity, wrapper, value)) \
     SERVICE(bool, FindFaceTaperTrackingAttrib, (ENTITY* entity, int* index), (entity, index), (entity))           \
     SERVICE(bool, FindPartingLineTaperTrackingAttribSide, (ENTITY* entity, int& side), (entity, side), (entity)) \
     SERVICE(void, remove_no_merge_attribute, (EDGE* edge), (edge), (edge))                                       \

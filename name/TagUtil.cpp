@@ -62,3 +62,9 @@ TQX_TAG_SERVICE_OPERATIONS(TQX_FORWARD, TQX_FORWARD_BRACKETED, TQX_FORWARD_KEYED
 #undef TQX_FORWARD_BRACKETED
 #undef TQX_FORWARD_KEYED
 #undef TQX_NO_FORWARDER
+
+bool TagUtil::get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) {
+    wrapper = nullptr;
+    TagCallbacksBase* const service = ServiceUnlessNull(entity);
+    return service != nullptr && service->get_ATTRIB_HVX_WrapperEntityProgenitor_data(entity, wrapper, value);
+}

@@ -105,4 +105,8 @@ public:
     // empty identifier adds no id. With `onlyNamed`, entities without a name tag are left alone.
     static TQxFeatureDependencyAttrib* GetFDA(ENTITY* entity);
     static void AddFeatureDependencyInfo(ENTITY* entity, const KRVTQxFeatureIdentifier& id, bool onlyNamed);
+
+    // Sets `wrapper` to null before anything else, so callers never read a stale pointer;
+    // then the service's answer, false without a service or for a null entity.
+    static bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value);
 };

@@ -9,6 +9,7 @@
 #include "attributes/ImportForeignTagAttrib.h"
 #include "attributes/BendTagAttrib.h"
 #include "attributes/CornerTagAttrib.h"
+#include "attributes/FeatureTagAttrib.h"
 #include "attributes/FlangeTagAttrib.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/GenericAttrib.h"
@@ -353,4 +354,16 @@ TEST_F(NameUtil, SheetMetalFacePredicates) {
     EXPECT_FALSE(KRVTQxNameUtil::IsEntityCornerSculptFace(nullptr));
     EXPECT_FALSE(KRVTQxNameUtil::IsEntityFlangeFarFace(nullptr));
     EXPECT_FALSE(KRVTQxNameUtil::IsEntityCylindricalBendFace(nullptr));
+}
+
+// A closed solid has no open edge, so no tag on its edges makes it a delete-face open
+// solid; a face or null is not a solid at all.
+TEST_F(NameUtil, IsDeleteFaceOpenSolidNeedsAnOpenEdge) {
+    TQxRegisterAttributeTypes();
+    ASSERT_TRUE(KRV::api_bracket([&] {
+                    for (EDGE* e : edges) new TQxStitchTagAttrib(e, attrib_test::Id(3));
+                }).ok());
+    EXPECT_FALSE(KRVTQxNameUtil::IsDeleteFaceOpenSolid(body));
+    EXPECT_FALSE(KRVTQxNameUtil::IsDeleteFaceOpenSolid(faces[0]));
+    EXPECT_FALSE(KRVTQxNameUtil::IsDeleteFaceOpenSolid(nullptr));
 }

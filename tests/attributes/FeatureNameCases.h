@@ -62,6 +62,7 @@ struct FeatureNameCase {
     bool inTable = true;                 // stands in the host's quick-lookup table
     bool copiesToFaces = false;          // with a same-kind copy, also onto faces (all but vertices)
     bool edgeSplitKeeps = true;          // a split edge piece gets the name
+    bool namesVisitedOnce = false;       // the name tags' Visit once, as the weld entity tag
 };
 
 // The checks of `c` on a unit block whose names the host's table holds.
@@ -79,7 +80,7 @@ inline void CheckFeatureNameOn(const FeatureNameCase& c, TQxRecordingHost& host,
     CountingVisitor visitor;
     tag->Accept(&visitor);
     EXPECT_EQ(visitor.own, c.ownVisit ? 1 : 0);
-    EXPECT_EQ(visitor.names, c.ownVisit ? 1 : 2);
+    EXPECT_EQ(visitor.names, c.ownVisit || c.namesVisitedOnce ? 1 : 2);
     KRVTQxQuickLookupIndex key;
     tag->GetQuickLookupIndex(key);
     if (c.inTable) {

@@ -4,8 +4,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "attributes/AttribClasses.h"
 #include "attributes/AttribRegistration.h"
 #include "attributes/AttribTypeTable.h"
 #include "platform/kernel/Restore.h"
@@ -116,4 +118,23 @@ TEST(Registration, WithinEachParentTheTableOrderIsKept) {
         }
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << parentName;
     }
+}
+
+// Every built class has its number from the registration, before any object of it is
+// made, and an object of it answers that number at its level and at level 0.
+TEST(Registration, EachBuiltClassAnswersItsOwnTypeNumber) {
+    TQxRegisterAttributeTypes();
+    std::set<int> numbers;
+    TQxForEachBuiltType([&](auto type, const TQxAttribTypeRow& row) {
+        using X = typename decltype(type)::type;
+        ASSERT_GT(X::s_typeNumber, 0) << row.className;
+        EXPECT_TRUE(numbers.insert(X::s_typeNumber).second) << row.className;
+        if constexpr (std::is_default_constructible_v<X> && !std::is_abstract_v<X>) {
+            X* object = new X();
+            EXPECT_EQ(object->identity(row.level), X::s_typeNumber) << row.className;
+            EXPECT_EQ(object->identity(0), X::s_typeNumber) << row.className;
+            EXPECT_STREQ(object->type_name(), row.typeName);
+            object->lose();
+        }
+    });
 }

@@ -62,6 +62,7 @@ TEST(WeldTagNames, SharedNameTagBehaviour) {
             EXPECT_TRUE(r->IsFirstEdge());
         }};
     weld.inTable = false;
+    weld.namesVisitedOnce = true;
     attrib_test::FeatureNameCase fillet{
         "TQx_FilletWeld_Tag", KRVTQ::eFilletWeldTagAttrib,
         [](ENTITY* o, const KRVTQxFeatureIdentifier& id) { return new TQxFilletWeldTagAttrib(o, id, Fillet(0x14)); },

@@ -12,7 +12,9 @@
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGeCircArc3d.h"
 #include "platform/geometry/PdGePlane.h"
+#include "platform/kernel/Builders.h"
 #include "platform/kernel/KernelError.h"
+#include "platform/kernel/Topology.h"
 #include "platform/kernel/Vectors.h"
 #include "testkit/RecordingHost.h"
 
@@ -41,7 +43,6 @@ const std::map<std::string, std::set<std::size_t>> c_guarded = {
     {"GetSamplePoint/2", {1}},
     {"point_in_face/2", {2}},
     {"face_normal/2", {1}},
-    {"get_ATTRIB_HVX_WrapperEntityProgenitor_data/3", {1}},
     {"FindFaceTaperTrackingAttrib/2", {1}},
     {"FindPartingLineTaperTrackingAttribSide/2", {1}},
     {"remove_no_merge_attribute/1", {1}},
@@ -201,9 +202,9 @@ protected:
 
 TEST_F(TagUtilTest, EveryForwarderReturnsItsDefaultWithoutAServiceAndHonoursItsGuards) {
     const std::vector<ForwarderCase> cases = AllForwarders();
-    // Every service operation but the four reserved, the seven read directly and the
-    // four whose key the attribute wrappers build.
-    EXPECT_EQ(cases.size(), 148u - 4u - 7u - 4u);
+    // Every service operation but the four reserved, the seven read directly, the one
+    // TagUtil forwards by hand and the four whose key the attribute wrappers build.
+    EXPECT_EQ(cases.size(), 148u - 4u - 7u - 1u - 4u);
 
     for (const ForwarderCase& c : cases) {
         EXPECT_TRUE(c.call(0)) << c.name << " without a service";
@@ -299,4 +300,31 @@ TEST_F(TagUtilTest, NameMakersRaiseAKernelErrorOfTheServiceAgainAfterTheBracket)
         EXPECT_EQ(e.info(), "no name for this face");
     }
     EXPECT_TRUE(TagUtil::MakeEdgeName(&context, reinterpret_cast<EDGE*>(g_pointee)));
+}
+
+// The wrapper pointer is an output the builders read whatever the answer: it is nulled
+// first, also with no service installed and for a null entity.
+TEST_F(TagUtilTest, WrapperProgenitorDataNullsItsOutputFirst) {
+    BODY* body = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    struct Case {
+        bool installed;
+        ENTITY* entity;
+        bool answer;
+        bool expected;
+        std::size_t calls;
+    };
+    const Case cases[] = {{false, body, true, false, 0}, {true, nullptr, true, false, 0},
+                          {true, body, true, true, 1},   {true, body, false, false, 1}};
+    for (const Case& c : cases) {
+        TQxRecordingHost host;
+        host.SetAnswer("get_ATTRIB_HVX_WrapperEntityProgenitor_data", c.answer);
+        TagUtil::set_tag_callbacks(c.installed ? &host : nullptr);
+        ENTITY* wrapper = body;
+        double value = 0.0;
+        EXPECT_EQ(TagUtil::get_ATTRIB_HVX_WrapperEntityProgenitor_data(c.entity, wrapper, value), c.expected);
+        EXPECT_EQ(wrapper, nullptr);
+        EXPECT_EQ(host.CallCount("get_ATTRIB_HVX_WrapperEntityProgenitor_data"), c.calls);
+        TagUtil::set_tag_callbacks(nullptr);
+    }
+    body->lose();
 }
