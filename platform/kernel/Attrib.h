@@ -104,6 +104,9 @@ public:
     void set_origin(ENTITY* origin);
     int state() const { return m_state; }
     void set_state(int state);
+    // A new tag of the same class and data, attached nowhere; this one stays on its owner.
+    // Classes whose copies need more than their data override it.
+    virtual ATTRIB_TAG* copy() const;
 
     bool savable() const override { return false; }
     void roll_assign(const ENTITY& from) override;
