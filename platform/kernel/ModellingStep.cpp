@@ -8,18 +8,24 @@ namespace KRV {
 
 modelling_step::~modelling_step() { finish(); }
 
-std::vector<ATTRIB_TAG*> modelling_step::consume(ENTITY* entity) {
+namespace {
+// The non-null answers of one slot of every registered callback, in list order.
+std::vector<ATTRIB_TAG*> ask_callbacks(ATTRIB_TAG* (attrib_tag_callbacks::*slot)(ENTITY*), ENTITY* entity) {
     std::vector<ATTRIB_TAG*> out;
     for (attrib_tag_callbacks* cb : get_attrib_tag_callbacks_list().callbacks())
-        if (ATTRIB_TAG* t = cb->make_progenitor_tag(entity)) out.push_back(t);
+        if (ATTRIB_TAG* t = (cb->*slot)(entity)) out.push_back(t);
+    return out;
+}
+} // namespace
+
+std::vector<ATTRIB_TAG*> modelling_step::consume(ENTITY* entity) {
+    std::vector<ATTRIB_TAG*> out = ask_callbacks(&attrib_tag_callbacks::make_progenitor_tag, entity);
     m_carriers.insert(m_carriers.end(), out.begin(), out.end());
     return out;
 }
 
 std::vector<ATTRIB_TAG*> modelling_step::copy(ENTITY* entity) {
-    std::vector<ATTRIB_TAG*> out;
-    for (attrib_tag_callbacks* cb : get_attrib_tag_callbacks_list().callbacks())
-        if (ATTRIB_TAG* t = cb->copy_progenitor_tag(entity)) out.push_back(t);
+    std::vector<ATTRIB_TAG*> out = ask_callbacks(&attrib_tag_callbacks::copy_progenitor_tag, entity);
     m_carriers.insert(m_carriers.end(), out.begin(), out.end());
     m_copies.insert(m_copies.end(), out.begin(), out.end());
     return out;
