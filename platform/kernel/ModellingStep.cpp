@@ -59,8 +59,8 @@ void modelling_step::finish() {
             if (!t->is_lost()) t->lose();
         for (ANNOTATION* a : m_annotations) a->lose();
         for (EE_LIST* l : m_lists) l->lose();
+        for (ATTRIB_TAG* c : m_copies) c->lose();
     });
-    for (ATTRIB_TAG* c : m_copies) delete c;
     m_ties.clear();
     m_annotations.clear();
     m_lists.clear();

@@ -14,7 +14,7 @@ namespace KRV {
 // registered attribute-tag callbacks (keeping the carriers they return, in call order),
 // and leaves the annotations, entity lists and progenitor records an operation leaves.
 // Copies (slot 2) arrive detached; place() puts one on its new entity (the model owns it
-// from then on), and those never placed are deleted at the end. Annotations are tied to the topology in their
+// from then on), and those never placed are lost at the end. Annotations are tied to the topology in their
 // roles (list members too) by ATTRIB_ANNOTATION. finish(), or the destructor, loses the
 // ties, annotations and lists in one kernel call and frees the records, as an operation
 // does once the builders have run.

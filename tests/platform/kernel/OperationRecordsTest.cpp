@@ -118,8 +118,10 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              EXPECT_FALSE(copy->attached());
              EXPECT_EQ(tag->owner(), t.face);
              EXPECT_EQ(t.face->attrib(), tag);
-             delete copy;
-             EXPECT_TRUE(KRV::api_bracket([&] { tag->lose(); }).ok());
+             EXPECT_TRUE(KRV::api_bracket([&] {
+                 copy->lose();
+                 tag->lose();
+             }).ok());
          }},
         {"move re-homes a carrier",
          [](OperationRecordsTest& t) {
