@@ -73,6 +73,12 @@ protected:
     std::vector<VERTEX*> vertices;
 };
 
+// A kernel attribute and a name, as a step makes them.
+void Make(ENTITY* e) {
+    new ATTRIB_GEN_INTEGER(e, "n", 1);
+    new TQxBaseTagAttrib(e, Id({{5, 1}}), 1);
+}
+
 TEST_F(TagBuilderTest, TheBracketAnswersByOutcome) {
     enum class Ends { eTrue, eFalse, eRaised, ePassedThrough };
     struct Case {
@@ -81,17 +87,17 @@ TEST_F(TagBuilderTest, TheBracketAnswersByOutcome) {
         Ends ends;
     };
     const std::vector<Case> cases = {
-        {"success", [](ENTITY* e) { new ATTRIB_GEN_INTEGER(e, "n", 1); }, Ends::eTrue},
-        {"a kernel error", [](ENTITY* e) { new ATTRIB_GEN_INTEGER(e, "n", 1); sys_error(KRV_ERR_BAD_ARGUMENT); },
+        {"success", [](ENTITY* e) { Make(e); }, Ends::eTrue},
+        {"a kernel error", [](ENTITY* e) { Make(e); sys_error(KRV_ERR_BAD_ARGUMENT); },
          Ends::eFalse},
         {"an interruption",
          [](ENTITY* e) {
              KRV::test_interrupt_next_call();
-             new ATTRIB_GEN_INTEGER(e, "n", 1);
+             Make(e);
          },
          Ends::eRaised},
         {"message 33", [](ENTITY*) { sys_error(get_baseutil_errorbase_errmod().message_code(33)); }, Ends::eRaised},
-        {"another exception", [](ENTITY* e) { new ATTRIB_GEN_INTEGER(e, "n", 1); throw std::runtime_error("x"); },
+        {"another exception", [](ENTITY* e) { Make(e); throw std::runtime_error("x"); },
          Ends::ePassedThrough},
     };
     for (const Case& c : cases) {
@@ -111,7 +117,11 @@ TEST_F(TagBuilderTest, TheBracketAnswersByOutcome) {
         // Only a step that ended well keeps its change.
         ATTRIB* kept = find_attrib(face, ATTRIB_GENERIC_TYPE);
         EXPECT_EQ(kept != nullptr, c.ends == Ends::eTrue);
-        if (kept != nullptr) KRV::api_bracket([&] { kept->lose(); });
+        EXPECT_EQ(host->Table().size(), c.ends == Ends::eTrue ? 1u : 0u);
+        KRV::api_bracket([&] {
+            while (face->attrib() != nullptr) face->attrib()->lose();
+        });
+        EXPECT_TRUE(host->Table().empty());
     }
 }
 
@@ -202,6 +212,7 @@ TEST_F(TagBuilderTest, RemoveNamingAttributesByFilter) {
         EXPECT_FALSE(has(name));
         EXPECT_EQ(has(orientation), !c.orientationLost);
         EXPECT_EQ(has(thread), !c.threadLost);
+        EXPECT_EQ(host->TableDifference({}), ""); // the lost name left the quick-lookup table
         KRV::api_bracket([&] {
             for (ATTRIB* a : left) a->lose();
         });
@@ -226,6 +237,7 @@ TEST_F(TagBuilderTest, RemoveAllNamingAttributesByKind) {
         EXPECT_EQ(faces[0]->attrib() == nullptr, c.faces);
         EXPECT_EQ(edges[0]->attrib() == nullptr, c.edges);
         EXPECT_EQ(vertices[0]->attrib() == nullptr, c.vertices);
+        EXPECT_EQ(host->Table().size(), std::size_t(!c.faces + !c.edges + !c.vertices));
         ScriptedBuilder::RemoveAllNamingAttributes(body, 0xE, 0xFFFFFFFFu);
     }
 }
