@@ -14,14 +14,14 @@
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/GenericAttrib.h"
 #include "platform/kernel/Queries.h"
+#include "platform/kernel/Restore.h"
 #include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
 #include "testkit/TestNameTags.h"
 
 namespace {
 
-// A mark at the feature-orientation type: that class is not built yet, and the removal
-// decides by the registered type of the name.
+// A mark of the feature-orientation type, with no data.
 class TestOrientationMark : public TQxAttribLevel<TestOrientationMark, ATTRIB_TQx, 3> {
 public:
     static constexpr const char* c_typeName = "TQx_Feature_Orientation";
@@ -53,7 +53,12 @@ class TagBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestNameTags();
-        TestOrientationMark::register_type(ATTRIB_TQx::s_subclasses);
+        // The removal knows the type by its registered name: a mark of the number registered
+        // under it stands for the real class (registered here while that is not built).
+        if (const restore_def* known = restore_def::find(TestOrientationMark::c_typeName))
+            TestOrientationMark::s_typeNumber = known->type_number();
+        else
+            TestOrientationMark::register_type(ATTRIB_TQx::s_subclasses);
         host = new TQxBuilderHost;
         TagUtil::set_tag_callbacks(host);
         body = KRV::make_block({0, 0, 0}, {1, 1, 1});
