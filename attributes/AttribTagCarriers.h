@@ -276,6 +276,12 @@ public:
         ReleaseShares(true);
         Carrier::lose();
     }
+    // The kernel's copy for an operation is a carrier of its own: it takes its shares.
+    ATTRIB_TAG* copy() const override {
+        auto* c = static_cast<Self*>(Carrier::copy());
+        c->TakeShares();
+        return c;
+    }
 
 private:
     template <class G>

@@ -104,6 +104,11 @@ public:
     void set_origin(ENTITY* origin);
     int state() const { return m_state; }
     void set_state(int state);
+    // A new tag of the same class and data, attached nowhere; this one stays on its owner.
+    // The caller moves it onto an owner or loses it (lose, not delete: a copy may hold
+    // shares that only its lose gives back). Classes whose copies need more than their
+    // data override it.
+    virtual ATTRIB_TAG* copy() const;
 
     bool savable() const override { return false; }
     void roll_assign(const ENTITY& from) override;

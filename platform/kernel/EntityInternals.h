@@ -36,6 +36,8 @@ struct EntityInternals {
     static void forget_links(ENTITY* entity);
     // Links a restored or copied attribute at the head of its owner's chain.
     static void link(ATTRIB* attrib, ENTITY* owner);
+    // Makes an unattached copy forget the place of its source.
+    static void forget_place(ATTRIB* attrib);
 
     // The undo layer's fields of an entity.
     static HISTORY_STREAM*& history_field(ENTITY* e) { return e->m_history; }

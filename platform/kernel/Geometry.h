@@ -260,6 +260,9 @@ protected:
     public:                                                                                          \
         Class() = default;                                                                           \
         explicit Class(const Eq& def) : m_def(def) {}                                                \
+        /* from the equation's own arguments: STRAIGHT(root, direction) */                          \
+        template <class A, class B, class... R>                                                      \
+        Class(const A& a, const B& b, const R&... rest) : m_def(a, b, rest...) {}                    \
         KRV_IDENTITY_DECL                                                                            \
         const BaseEq& equation() const override { return m_def; }                                    \
         const Eq& def() const { return m_def; }                                                      \
