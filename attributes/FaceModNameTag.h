@@ -1,7 +1,7 @@
 #pragma once
 
-// The shape the face-modification names share: how far their equality and digests take
-// the nested names, and the stored forms of their names and counted lists.
+// The shape the face-modification names share: what a duplicate and an undo record see of
+// their payload, and the stored forms of their names and counted lists.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,20 +13,7 @@
 #include "name/EmbeddedName.h"
 #include "name/NameStreams.h"
 
-// How IsEqual and IsEqualUpTo treat the nested names of a face-modification tag.
-enum class TQxNestedNames {
-    eCompared,        // IsEqual compares all of them, IsEqualUpTo those below the limit
-    eComparedNoUpTo,  // IsEqual compares them; IsEqualUpTo answers false
-    eIgnored,         // IsEqual leaves them out; IsEqualUpTo answers false
-    eIgnoredUpToSame  // IsEqual leaves them out; IsEqualUpTo is IsEqual
-};
-
 namespace TQxFaceModDetail {
-template <class F, class = void>
-struct HasMatches : std::false_type {};
-template <class F>
-struct HasMatches<F, std::void_t<decltype(std::declval<const F&>().Matches(std::declval<const F&>()))>>
-    : std::true_type {};
 template <class F, class = void>
 struct HasSame : std::false_type {};
 template <class F>
@@ -37,13 +24,10 @@ template <class F>
 struct HasAfterDuplicate<F, std::void_t<decltype(std::declval<F&>().AfterDuplicate())>> : std::true_type {};
 } // namespace TQxFaceModDetail
 
-// A feature name tag whose equality and digest follow `Nested` and `DigestNested`. The
-// fields may give, besides what TQxFeatureNameTag reads:
-//   bool Matches(const Fields& other) const   a one-sided payload comparison (else ==)
+// A feature name tag whose fields may give, besides what TQxFeatureNameTag reads:
 //   void AfterDuplicate()                     what a duplicate changes in its own payload
 //   bool Same(const Fields& other) const      exact equality, where == overlooks something
-template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
-          TQxNestedNames Nested = TQxNestedNames::eCompared, bool DigestNested = true>
+template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields>
 class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
     using Base = TQxFeatureNameTag<Self, Kind, Copy, Fields>;
     using FieldsLevel = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
@@ -51,25 +35,6 @@ class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
 public:
     using Base::Base;
 
-    bool IsEqual(TQxNameTagAttrib* other) override {
-        if (!SameName(other)) return false;
-        const bool nested = Nested == TQxNestedNames::eCompared || Nested == TQxNestedNames::eComparedNoUpTo;
-        return !nested || this->NestedNamesEqual(other, 0);
-    }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        if constexpr (Nested == TQxNestedNames::eCompared)
-            return SameName(other) && this->NestedNamesEqual(other, limit);
-        else if constexpr (Nested == TQxNestedNames::eIgnoredUpToSame)
-            return SameName(other);
-        else
-            return false;
-    }
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
-        std::vector<std::uint32_t> words;
-        if constexpr (TQxFieldsDetail::HasDigestWords<Fields>::value) this->fields().AppendDigestWords(words);
-        // No nested identifier is below 0.
-        this->AppendDigest(values, Fields::c_digestCode, words, DigestNested ? limit : 0);
-    }
     ATTRIB* DuplicateOnto(ENTITY* target) override {
         ATTRIB* copy = Base::DuplicateOnto(target);
         if constexpr (TQxFaceModDetail::HasAfterDuplicate<Fields>::value)
@@ -87,18 +52,6 @@ public:
             return this->fields().Same(was);
         else
             return this->fields() == was;
-    }
-
-private:
-    // Same class, equal identifiers, matching payload (this side's rule).
-    bool SameName(TQxNameTagAttrib* other) const {
-        if (!Self::is_this(other)) return false;
-        const Fields& theirs = static_cast<Self*>(other)->FieldsLevel::fields();
-        if (!(other->GetFeatureIdentifier() == this->GetFeatureIdentifier())) return false;
-        if constexpr (TQxFaceModDetail::HasMatches<Fields>::value)
-            return this->fields().Matches(theirs);
-        else
-            return this->fields() == theirs;
     }
 };
 
@@ -168,6 +121,8 @@ struct TQxOneNameFields {
 template <std::uint32_t Code, class Record>
 struct TQxIdOnlyFields {
     static constexpr std::uint32_t c_digestCode = Code;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
+    static constexpr bool c_digestNestedNames = false;
     void save_fields() const {}
     void restore_fields(int) {}
     bool operator==(const TQxIdOnlyFields&) const { return true; }
@@ -181,10 +136,9 @@ struct TQxIdOnlyFields {
 
 // A face tag that holds only its identifier: equality and digest leave nested names out.
 template <class Self, KRVTQ::ENameTagAttribType Kind, std::uint32_t Code, class Record>
-class TQxIdOnlyFaceTag : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly,
-                                                  TQxIdOnlyFields<Code, Record>, TQxNestedNames::eIgnored, false> {
-    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>,
-                                   TQxNestedNames::eIgnored, false>;
+class TQxIdOnlyFaceTag
+    : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>> {
+    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>>;
 
 public:
     TQxIdOnlyFaceTag() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the split, slice and trim names share: equality of identifier and payload only
-// (nested names take no part, and there is no equality up to a limit), a split that puts
+// What the split, slice and trim names share: the eNoEqualUpTo rule for nested names
+// (equality of identifier and payload only, no equality up to a limit), a split that puts
 // a new tag of the class on the piece without the nested names, and the stored forms of
 // their names and counted lists.
 
@@ -15,18 +15,12 @@
 #include "platform/kernel/SaveStream.h"
 
 template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields>
-class TQxSplitFamilyTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
-    using Base = TQxFeatureNameTag<Self, Kind, Copy, Fields>;
+class TQxSplitFamilyTag
+    : public TQxFeatureNameTag<Self, Kind, Copy, Fields, TQxNestedNamesOf<Fields, TQxNestedNameRule::eNoEqualUpTo>> {
+    using Base = TQxFeatureNameTag<Self, Kind, Copy, Fields, TQxNestedNamesOf<Fields, TQxNestedNameRule::eNoEqualUpTo>>;
 
 public:
     using Base::Base;
-
-    bool IsEqual(TQxNameTagAttrib* other) override {
-        if (!Self::is_this(other)) return false;
-        const Self* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && o->fields() == this->fields();
-    }
-    bool IsEqualUpTo(TQxNameTagAttrib*, std::uint32_t) override { return false; }
 
     void split_owner(ENTITY* piece) override {
         KRVTQxSetActivePartition partition(piece);
