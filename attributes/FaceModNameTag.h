@@ -58,24 +58,17 @@ public:
 // Names of records from attribute-format version 18 on are one integer; older records hold
 // the legacy name record. Layouts that never held legacy records read at this version.
 constexpr int c_tqxNameIsOneInteger = 18;
-inline void TQxReadName(KRVTQxEmbeddedName& name, int version) {
-    if (version >= 18)
-        read_embedded_name(name);
-    else
-        read_legacy_name_record(name);
-}
+inline constexpr auto& TQxReadName = read_embedded_name_of_version;
 
-// A stored count read by the kernel's bounded reader; `readOne` is called once per item,
-// so nothing is sized from the stream and a corrupt count fails the restore.
+// A counted list of items of at least one value each (name/NameStreams.h).
 template <class ReadOne>
 void TQxReadCounted(ReadOne&& readOne) {
-    for (int n = read_count(); n > 0; --n) readOne();
+    read_counted_list(1, readOne);
 }
 
 template <class Names>
 void TQxWriteNames(const Names& names) {
-    write_int(static_cast<int>(names.size()));
-    for (const KRVTQxEmbeddedName& n : names) write_embedded_name(n);
+    write_counted_list(names, write_embedded_name);
 }
 inline void TQxReadNames(KRVTQxEmbeddedNameVec& names, int version) {
     TQxReadCounted([&] {

@@ -28,11 +28,10 @@ void ReadEntries(ReadEntry readEntry) {
 
 template <>
 void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::save_fields() const {
-    write_int(static_cast<int>(m_entries.size()));
-    for (const KRVTQxOrderedGenTag& e : m_entries) {
+    write_counted_list(m_entries, [](const KRVTQxOrderedGenTag& e) {
         write_gen_tag(e.GenTag());
         WritePair(e.OrderCountData());
-    }
+    });
 }
 
 template <>
@@ -47,12 +46,11 @@ void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::restore_fields(int version) {
 
 template <>
 void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::save_fields() const {
-    write_int(static_cast<int>(m_entries.size()));
-    for (const KRVTQxLoftedFlangeOrderedGenTag& e : m_entries) {
+    write_counted_list(m_entries, [](const KRVTQxLoftedFlangeOrderedGenTag& e) {
         write_gen_tag(e.GenTag());
         WritePair(e.OrderCountData());
         WritePair(e.FacetOrderCountData());
-    }
+    });
 }
 
 template <>

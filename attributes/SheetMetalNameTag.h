@@ -42,29 +42,16 @@ public:
 
 namespace TQxStoredList {
 
-// The count, then each item.
+// The shared counted-list and versioned-name forms of name/NameStreams.h.
 template <class Container, class WriteItem>
 void Write(const Container& items, WriteItem&& write) {
-    write_int(static_cast<int>(items.size()));
-    for (const auto& item : items) write(item);
+    write_counted_list(items, write);
 }
-
-// A stored count checked against the rest of the stream (each item at least
-// `valuesPerItem` values), then the items read one at a time; 0 or less reads none.
-// Nothing is sized from the count.
 template <class ReadItem>
 void Read(int valuesPerItem, ReadItem&& read) {
-    const int n = read_count(valuesPerItem);
-    for (int i = 0; i < n; ++i) read();
+    read_counted_list(valuesPerItem, read);
 }
-
-// An embedded name in the form of the record's version: one integer from 18 on.
-inline void ReadName(KRVTQxEmbeddedName& name, int version) {
-    if (version >= 18)
-        read_embedded_name(name);
-    else
-        read_legacy_name_record(name);
-}
+inline constexpr auto& ReadName = read_embedded_name_of_version;
 
 inline void WriteNames(const std::vector<KRVTQxEmbeddedName>& names) { Write(names, write_embedded_name); }
 template <class Names>

@@ -33,31 +33,21 @@ public:
 
 namespace TQxSplitStored {
 
-// Names of records before attribute-format version 18 are legacy name records.
-inline void ReadName(KRVTQxEmbeddedName& name, int version) {
-    if (version >= 18)
-        read_embedded_name(name);
-    else
-        read_legacy_name_record(name);
-}
+inline constexpr auto& ReadName = read_embedded_name_of_version;
 
 inline int Int(std::uint32_t word) { return static_cast<int>(word); }
 inline std::uint32_t Word() { return static_cast<std::uint32_t>(read_int()); }
 // 16-bit fields keep the low 16 bits of the stored integer.
 inline std::uint16_t Half() { return static_cast<std::uint16_t>(read_int() & 0xFFFF); }
 
-// A counted list: the count, then each item. The count is checked against the stream
-// (each item is at least `valuesPerItem` values), 0 or less reads nothing, and the
-// items are appended one at a time as they are read.
+// A counted list (name/NameStreams.h), each item appended as it is read.
 template <class T, class WriteItem>
 void WriteList(const std::vector<T>& items, WriteItem&& write) {
-    write_int(static_cast<int>(items.size()));
-    for (const T& item : items) write(item);
+    write_counted_list(items, write);
 }
 template <class T, class ReadItem>
 void ReadList(std::vector<T>& items, int valuesPerItem, ReadItem&& read) {
-    const int n = read_count(valuesPerItem);
-    for (int i = 0; i < n; ++i) items.push_back(read());
+    read_counted_list(valuesPerItem, [&] { items.push_back(read()); });
 }
 
 } // namespace TQxSplitStored

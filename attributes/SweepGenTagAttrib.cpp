@@ -11,8 +11,7 @@
 namespace {
 
 void WriteNumbers(const std::vector<std::uint32_t>& numbers) {
-    write_int(static_cast<int>(numbers.size()));
-    for (std::uint32_t n : numbers) write_int(static_cast<int>(n));
+    write_counted_list(numbers, [](std::uint32_t n) { write_int(static_cast<int>(n)); });
 }
 
 bool Contains(const std::vector<std::uint32_t>& numbers, std::uint32_t n) {

@@ -5,6 +5,7 @@
 #include "name/GUID.h"
 #include "name/GenTag.h"
 #include "name/HoleTag.h"
+#include "platform/kernel/SaveStream.h"
 
 // The save-stream forms of the name value types, shared by every attribute's save and
 // restore: plain stream integers on the kernel's current stream, unsigned words as the
@@ -29,6 +30,19 @@ void read_hole_tag(KRVTQxHoleTag& tag);
 // A stored count of items of `valuesPerItem` values each: refused (the kernel's stream
 // error) when negative or larger than the rest of the stream can hold.
 int read_stored_count(int valuesPerItem);
+
+// A counted list: the count, then each item. The reader checks the count against the rest
+// of the stream (each item at least `valuesPerItem` values), reads nothing for 0 or less,
+// and calls `readItem` once per item, so nothing is sized from the stream.
+template <class Items, class WriteItem>
+void write_counted_list(const Items& items, WriteItem&& writeItem) {
+    write_int(static_cast<int>(items.size()));
+    for (const auto& item : items) writeItem(item);
+}
+template <class ReadItem>
+void read_counted_list(int valuesPerItem, ReadItem&& readItem) {
+    for (int n = read_count(valuesPerItem); n > 0; --n) readItem();
+}
 
 // The element count, then (node id, array element id) per element in order. Records of
 // attribute-format versions below 7 have one more integer before the count. The reader
