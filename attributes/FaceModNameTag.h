@@ -68,22 +68,12 @@ void TQxReadCounted(ReadOne&& readOne) {
 
 template <class Names>
 void TQxWriteNames(const Names& names) {
-    write_counted_list(names, write_embedded_name);
+    write_embedded_names(names);
 }
-inline void TQxReadNames(KRVTQxEmbeddedNameVec& names, int version) {
-    TQxReadCounted([&] {
-        KRVTQxEmbeddedName n;
-        TQxReadName(n, version);
-        names.push_back(n);
-    });
-}
+inline void TQxReadNames(KRVTQxEmbeddedNameVec& names, int version) { read_embedded_names_of_version(names, version); }
 template <class Set>
 void TQxReadNameSet(Set& names) {
-    TQxReadCounted([&] {
-        KRVTQxEmbeddedName n;
-        read_embedded_name(n);
-        names.insert(n);
-    });
+    read_embedded_name_set(names);
 }
 // One word at a time (a list insert into a short vector draws a false overflow warning).
 inline void TQxAppendWords(std::vector<std::uint32_t>& words, std::initializer_list<std::uint32_t> more) {

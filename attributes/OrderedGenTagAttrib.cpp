@@ -20,8 +20,7 @@ KRVTQxOrderCountData ReadPair() {
 // stream's own error instead of a large allocation.
 template <class ReadEntry>
 void ReadEntries(ReadEntry readEntry) {
-    const int n = read_stored_count(1);
-    for (int i = 0; i < n; ++i) readEntry();
+    read_stored_list(1, readEntry);
 }
 
 } // namespace

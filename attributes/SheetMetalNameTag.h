@@ -53,14 +53,10 @@ void Read(int valuesPerItem, ReadItem&& read) {
 }
 inline constexpr auto& ReadName = read_embedded_name_of_version;
 
-inline void WriteNames(const std::vector<KRVTQxEmbeddedName>& names) { Write(names, write_embedded_name); }
+inline void WriteNames(const std::vector<KRVTQxEmbeddedName>& names) { write_embedded_names(names); }
 template <class Names>
 void ReadNames(Names& names, int version) {
-    Read(1, [&] {
-        KRVTQxEmbeddedName name;
-        ReadName(name, version);
-        names.push_back(name);
-    });
+    read_embedded_names_of_version(names, version);
 }
 
 } // namespace TQxStoredList

@@ -28,11 +28,10 @@ bool TakesExtraProfile(const TQxSweepGenTagFields& f, std::uint32_t n) {
 // `takes` refuses is passed over.
 template <class Takes>
 void ReadNumbers(std::vector<std::uint32_t>& numbers, Takes takes) {
-    const int n = read_stored_count(1);
-    for (int i = 0; i < n; ++i) {
+    read_stored_list(1, [&] {
         const auto number = static_cast<std::uint32_t>(read_int());
         if (takes(number)) numbers.push_back(number);
-    }
+    });
 }
 void ReadNumbers(std::vector<std::uint32_t>& numbers) {
     ReadNumbers(numbers, [](std::uint32_t) { return true; });

@@ -43,6 +43,11 @@ template <class ReadItem>
 void read_counted_list(int valuesPerItem, ReadItem&& readItem) {
     for (int n = read_count(valuesPerItem); n > 0; --n) readItem();
 }
+// The same for the layouts whose negative count is a broken stream (read_stored_count).
+template <class ReadItem>
+void read_stored_list(int valuesPerItem, ReadItem&& readItem) {
+    for (int n = read_stored_count(valuesPerItem); n > 0; --n) readItem();
+}
 
 // The element count, then (node id, array element id) per element in order. Records of
 // attribute-format versions below 7 have one more integer before the count. The reader
@@ -60,3 +65,26 @@ void read_legacy_name_record(KRVTQxEmbeddedName& name);
 // A name as a record of attribute-format version `version` holds it: the embedded-name
 // form from version 18 on, the legacy record before.
 void read_embedded_name_of_version(KRVTQxEmbeddedName& name, int version);
+
+// A counted list of names: appended in the form of the record's version, or put into a set
+// in the one-integer form.
+template <class Names>
+void write_embedded_names(const Names& names) {
+    write_counted_list(names, write_embedded_name);
+}
+template <class Names>
+void read_embedded_names_of_version(Names& names, int version) {
+    read_counted_list(1, [&] {
+        KRVTQxEmbeddedName name;
+        read_embedded_name_of_version(name, version);
+        names.push_back(name);
+    });
+}
+template <class Set>
+void read_embedded_name_set(Set& names) {
+    read_counted_list(1, [&] {
+        KRVTQxEmbeddedName name;
+        read_embedded_name(name);
+        names.insert(name);
+    });
+}

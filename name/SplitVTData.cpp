@@ -26,7 +26,7 @@ bool KRVTQxSplitVTData::set_embedded_name(const NameSet& names) {
 
 void KRVTQxSplitVTData::write_split_vt_data() const {
     write_int(static_cast<int>(m_id));
-    write_counted_list(m_names, write_embedded_name);
+    write_embedded_names(m_names);
     write_int(m_direction ? 1 : 0);
 }
 
@@ -34,10 +34,6 @@ void KRVTQxSplitVTData::read_split_vt_data() {
     m_id = static_cast<std::uint32_t>(read_int());
     // Checked against the stream and never used to size anything: the set grows as the
     // names are read.
-    read_counted_list(1, [&] {
-        KRVTQxEmbeddedName name;
-        read_embedded_name(name);
-        m_names.insert(name);
-    });
+    read_embedded_name_set(m_names);
     m_direction = read_int() > 0;
 }
