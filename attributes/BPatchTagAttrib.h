@@ -10,6 +10,7 @@ struct TQxBPatchTagFields {
     KRVTQxBPatchProgenitorId m_id;
     std::vector<KRVTQxBPatchVertexProgenitorId> m_vertices;
     static constexpr std::uint32_t c_digestCode = 3;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     // The vertex records exactly, u parameters too.
@@ -28,7 +29,7 @@ struct TQxBPatchTagFields {
 // vertices it touches.
 class TQxBPatchTagAttrib
     : public TQxSheetMetalNameTag<TQxBPatchTagAttrib, KRVTQ::eBPatchTagAttrib, TQxNameCopyVariant::eVertexOnly,
-                                  TQxBPatchTagFields, TQxNestedNameRule::eIgnored> {
+                                  TQxBPatchTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_BPatch_Tag";
     using VertexVec = std::vector<KRVTQxBPatchVertexProgenitorId>;

@@ -12,6 +12,7 @@
 struct TQxBendTagFields {
     KRVTQxBendProgenitorId m_id;
     static constexpr std::uint32_t c_digestCode = 1;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxBendTagFields& o) const { return m_id == o.m_id; }
@@ -23,7 +24,7 @@ struct TQxBendTagFields {
 
 // "TQx_bend_tag": a face or edge made by a bend.
 class TQxBendTagAttrib : public TQxProgenitorIdNameTag<TQxBendTagAttrib, KRVTQ::eBendTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                                       TQxBendTagFields, TQxNestedNameRule::eIgnored> {
+                                                       TQxBendTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_bend_tag";
 
@@ -35,6 +36,7 @@ struct TQxBendPartTagFields {
     std::uint32_t m_faceType = 0;
     KRVTQxOrderCountData m_orderCount;
     static constexpr std::uint32_t c_digestCode = 0;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxBendPartTagFields& o) const {
@@ -46,7 +48,7 @@ struct TQxBendPartTagFields {
 // "TQx_bend_part_tag": a face that a bend deforms or moves.
 class TQxBendPartTagAttrib
     : public TQxSheetMetalNameTag<TQxBendPartTagAttrib, KRVTQ::eBendPartTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                  TQxBendPartTagFields, TQxNestedNameRule::eNoEqualUpTo> {
+                                  TQxBendPartTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_bend_part_tag";
 

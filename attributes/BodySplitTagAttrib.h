@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "attributes/FlatNameTag.h"
+#include "attributes/NameTagAttrib.h"
 
 struct TQxBodySplitTagFields {
     std::uint32_t m_bodyId = 0;
@@ -12,6 +12,8 @@ struct TQxBodySplitTagFields {
     void restore_fields(int version);
     bool operator==(const TQxBodySplitTagFields& o) const { return m_bodyId == o.m_bodyId; }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
+    // Nested names take no part; the limited comparison is not defined for this class.
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
 };
 
 // "TQx_body_split_tag": which of the bodies a body-splitting feature made the face ended
@@ -25,11 +27,4 @@ public:
     TQxBodySplitTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t bodyId);
 
     std::uint32_t GetBodyId() const { return fields().m_bodyId; }
-
-    // Identifier and body id; nested names take no part.
-    bool IsEqual(TQxNameTagAttrib* other) override { return TQxSameFlatName(*this, other); }
-    // The name-tag level's answer: the limited comparison is not defined for this class.
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        return TQxNameTagAttrib::IsEqualUpTo(other, limit);
-    }
 };

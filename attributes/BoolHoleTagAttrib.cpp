@@ -34,7 +34,7 @@ KRVTQxTagProgenitorData* TQxExtBoolTagFields::MakeProgenitorData(const KRVTQxFea
 
 TQxExtBoolTagAttrib::TQxExtBoolTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, const KRVTQxGenTag& toolTag,
                                          const KRVTQxExtBoolProgenitorId& blankId)
-    : TQxFlatNameTag(owner, id) {
+    : TQxFeatureNameTag(owner, id) {
     InitFields() = {toolTag, blankId};
     RegisterNewName();
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "attributes/FlatNameTag.h"
+#include "attributes/NameTagAttrib.h"
 #include "attributes/MasterVornAttrib.h"
 #include "name/GenTag.h"
 #include "name/HoleTag.h"
@@ -16,6 +16,7 @@ struct TQxExtBoolTagFields {
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxExtBoolTagFields& o) const { return m_toolTag == o.m_toolTag && m_blankId == o.m_blankId; }
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void AppendDigestWords(std::vector<std::uint32_t>& words) const;
     std::uint32_t QLTExtraData() const { return m_blankId.ProgenitorId(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
@@ -23,7 +24,7 @@ struct TQxExtBoolTagFields {
 
 // "TQx_Ext_Bool_Tag": an entity of an extruded or revolved boolean, by the tool's
 // generated tag and the blank entity it came from.
-class TQxExtBoolTagAttrib : public TQxFlatNameTag<TQxExtBoolTagAttrib, KRVTQ::eExtBoolTagAttrib,
+class TQxExtBoolTagAttrib : public TQxFeatureNameTag<TQxExtBoolTagAttrib, KRVTQ::eExtBoolTagAttrib,
                                                   TQxNameCopyVariant::eSameKind, TQxExtBoolTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_Ext_Bool_Tag";

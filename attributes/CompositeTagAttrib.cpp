@@ -12,7 +12,7 @@ KRVTQxTagProgenitorData* TQxCompositeFeatureTagFields::MakeProgenitorData(const 
 
 TQxCompositeFeatureTagAttrib::TQxCompositeFeatureTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                                            const KRVTQxEmbeddedName& entityName)
-    : TQxFlatNameTag(owner, id) {
+    : TQxFeatureNameTag(owner, id) {
     InitFields().m_entityName = entityName;
     RegisterNewName();
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "attributes/FlatNameTag.h"
+#include "attributes/NameTagAttrib.h"
 #include "name/EmbeddedName.h"
 
 struct TQxCompositeFeatureTagFields {
@@ -12,6 +12,7 @@ struct TQxCompositeFeatureTagFields {
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxCompositeFeatureTagFields& o) const { return m_entityName == o.m_entityName; }
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void AppendDigestWords(std::vector<std::uint32_t>& words) const { words.push_back(m_entityName.NameCookie()); }
     std::uint32_t QLTExtraData() const { return m_entityName.NameCookie(); }
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
@@ -20,7 +21,7 @@ struct TQxCompositeFeatureTagFields {
 // "TQx_Composite_feature_tag": an entity a cross-part copy brought in, by the name the
 // copy gave it.
 class TQxCompositeFeatureTagAttrib
-    : public TQxFlatNameTag<TQxCompositeFeatureTagAttrib, KRVTQ::eCompositeFeatureTagAttrib,
+    : public TQxFeatureNameTag<TQxCompositeFeatureTagAttrib, KRVTQ::eCompositeFeatureTagAttrib,
                             TQxNameCopyVariant::eFaceOnly, TQxCompositeFeatureTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_Composite_feature_tag";

@@ -12,6 +12,7 @@ struct TQxCornerTagFields {
     KRVTQxEmbeddedNameVec m_names;
     std::uint32_t m_type = 0;
     static constexpr std::uint32_t c_digestCode = 6;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     // The name lists equal up to rotation; the type takes no part.
@@ -29,7 +30,7 @@ bool TQxNamesEqualUpToRotation(const std::vector<KRVTQxEmbeddedName>& a, const s
 // progenitors.
 class TQxCornerTagAttrib
     : public TQxSheetMetalNameTag<TQxCornerTagAttrib, KRVTQ::eCornerTagAttrib, TQxNameCopyVariant::eAllButVertex,
-                                  TQxCornerTagFields, TQxNestedNameRule::eIgnored> {
+                                  TQxCornerTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_Corner_face_tag";
 

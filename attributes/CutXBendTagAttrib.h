@@ -9,6 +9,7 @@
 struct TQxCutXBendCappingFaceTagFields {
     KRVTQxCutXBendCappingFaceProgId m_id;
     static constexpr std::uint32_t c_digestCode = 8;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxCutXBendCappingFaceTagFields& o) const { return m_id == o.m_id; }
@@ -25,8 +26,7 @@ struct TQxCutXBendCappingFaceTagFields {
 // "TQx_CutXBendBottomFaceTag": a capping face (bottom 1, top 2) of a cut across a bend.
 class TQxCutXBendCappingFaceTagAttrib
     : public TQxProgenitorIdNameTag<TQxCutXBendCappingFaceTagAttrib, KRVTQ::eCutXBendCappingFaceTagAttrib,
-                                    TQxNameCopyVariant::eSameKind, TQxCutXBendCappingFaceTagFields,
-                                    TQxNestedNameRule::eIgnored> {
+                                    TQxNameCopyVariant::eSameKind, TQxCutXBendCappingFaceTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_CutXBendBottomFaceTag";
 

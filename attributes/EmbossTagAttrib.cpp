@@ -35,12 +35,11 @@ void TQxEmbossRimFaceTagFields::save_fields() const {
     write_int(m_id.GetMidplaceIndex() ? 1 : 0);
     const KRVTQxWrapperDataCutXBend& wrapper = m_id.GetWrapperData();
     write_embedded_name(wrapper.GetName());
-    write_int(static_cast<int>(wrapper.GetProfilePositionVect().size()));
-    for (const KRVTQxCutXBendProfilePosition& p : wrapper.GetProfilePositionVect()) {
+    write_counted_list(wrapper.GetProfilePositionVect(), [](const KRVTQxCutXBendProfilePosition& p) {
         write_real(p.GetParam());
         write_int(static_cast<int>(p.GetCount()));
         write_int(static_cast<int>(p.GetOrder()));
-    }
+    });
 }
 
 void TQxEmbossRimFaceTagFields::restore_fields(int version) {
@@ -49,16 +48,13 @@ void TQxEmbossRimFaceTagFields::restore_fields(int version) {
     const bool midplane = read_int() != 0;
     KRVTQxEmbeddedName name;
     read_embedded_name_of_version(name, version);
-    // Checked against the rest of the stream and read one position at a time, so a
-    // corrupt count ends with the stream's own error.
-    const int count = read_count(3);
     KRVTQxCutXBendProfilePositionVec positions;
-    for (int i = 0; i < count; ++i) {
+    read_counted_list(3, [&] {
         const double param = read_real();
         const int positionCount = read_int();
         const int order = read_int();
         positions.emplace_back(param, positionCount, order);
-    }
+    });
     m_id = KRVTQxEmbossRimFaceProgId(profileTag, midplane, KRVTQxWrapperDataCutXBend(name, positions));
 }
 

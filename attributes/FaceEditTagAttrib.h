@@ -7,13 +7,15 @@
 #include "attributes/FaceModNameTag.h"
 #include "name/ProgenitorFaceEdit.h"
 
-using TQxDelFaceTagFields = TQxOneNameFields<0, KRVTQxDelFaceProgenitorData, false>;
+struct TQxDelFaceTagFields : TQxOneNameFields<0, KRVTQxDelFaceProgenitorData, false> {
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
+};
 
 // "TQx_delete_face_tag": an edge or vertex named around deleted faces, with the name of the
 // deleted entity (its datum; not digested).
 class TQxDelFaceTagAttrib
     : public TQxFaceModNameTag<TQxDelFaceTagAttrib, KRVTQ::eDelFaceTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                               TQxDelFaceTagFields, TQxNestedNames::eIgnored> {
+                               TQxDelFaceTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_delete_face_tag";
 
@@ -47,6 +49,7 @@ struct TQxReplaceFaceTagFields {
     std::uint32_t m_workplaneId = 0;
     std::uint32_t m_faceCount = 0;
     static constexpr std::uint32_t c_digestCode = 32;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxReplaceFaceTagFields& o) const {
@@ -64,7 +67,7 @@ struct TQxReplaceFaceTagFields {
 // count that only a stored record sets.
 class TQxReplaceFaceTagAttrib
     : public TQxFaceModNameTag<TQxReplaceFaceTagAttrib, KRVTQ::eReplaceFaceTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                               TQxReplaceFaceTagFields, TQxNestedNames::eIgnoredUpToSame, false> {
+                               TQxReplaceFaceTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_replace_face_tag";
 
@@ -112,6 +115,7 @@ public:
 struct TQxExtendSurfTagFields {
     KRVTQxExtendSurfProgenitorId m_id;
     static constexpr std::uint32_t c_digestCode = 14;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     // Each list as a set: order and repeats do not count.
@@ -129,7 +133,7 @@ struct TQxExtendSurfTagFields {
 // edge and face names it came from. The builder fills the lists right after making it.
 class TQxExtendSurfTagAttrib
     : public TQxFaceModNameTag<TQxExtendSurfTagAttrib, KRVTQ::eExtendSurfTagAttrib, TQxNameCopyVariant::eEdgeOrVertex,
-                               TQxExtendSurfTagFields, TQxNestedNames::eIgnoredUpToSame, false> {
+                               TQxExtendSurfTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_extend_surf_tag";
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The shape the face-modification names share: how far their equality and digests take
-// the nested names, and the stored forms of their names and counted lists.
+// The shape the face-modification names share: what a duplicate and an undo record see of
+// their payload, and the stored forms of their names and counted lists.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,20 +13,7 @@
 #include "name/EmbeddedName.h"
 #include "name/NameStreams.h"
 
-// How IsEqual and IsEqualUpTo treat the nested names of a face-modification tag.
-enum class TQxNestedNames {
-    eCompared,        // IsEqual compares all of them, IsEqualUpTo those below the limit
-    eComparedNoUpTo,  // IsEqual compares them; IsEqualUpTo answers false
-    eIgnored,         // IsEqual leaves them out; IsEqualUpTo answers false
-    eIgnoredUpToSame  // IsEqual leaves them out; IsEqualUpTo is IsEqual
-};
-
 namespace TQxFaceModDetail {
-template <class F, class = void>
-struct HasMatches : std::false_type {};
-template <class F>
-struct HasMatches<F, std::void_t<decltype(std::declval<const F&>().Matches(std::declval<const F&>()))>>
-    : std::true_type {};
 template <class F, class = void>
 struct HasSame : std::false_type {};
 template <class F>
@@ -37,13 +24,10 @@ template <class F>
 struct HasAfterDuplicate<F, std::void_t<decltype(std::declval<F&>().AfterDuplicate())>> : std::true_type {};
 } // namespace TQxFaceModDetail
 
-// A feature name tag whose equality and digest follow `Nested` and `DigestNested`. The
-// fields may give, besides what TQxFeatureNameTag reads:
-//   bool Matches(const Fields& other) const   a one-sided payload comparison (else ==)
+// A feature name tag whose fields may give, besides what TQxFeatureNameTag reads:
 //   void AfterDuplicate()                     what a duplicate changes in its own payload
 //   bool Same(const Fields& other) const      exact equality, where == overlooks something
-template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
-          TQxNestedNames Nested = TQxNestedNames::eCompared, bool DigestNested = true>
+template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields>
 class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
     using Base = TQxFeatureNameTag<Self, Kind, Copy, Fields>;
     using FieldsLevel = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
@@ -51,25 +35,6 @@ class TQxFaceModNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
 public:
     using Base::Base;
 
-    bool IsEqual(TQxNameTagAttrib* other) override {
-        if (!SameName(other)) return false;
-        const bool nested = Nested == TQxNestedNames::eCompared || Nested == TQxNestedNames::eComparedNoUpTo;
-        return !nested || this->NestedNamesEqual(other, 0);
-    }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        if constexpr (Nested == TQxNestedNames::eCompared)
-            return SameName(other) && this->NestedNamesEqual(other, limit);
-        else if constexpr (Nested == TQxNestedNames::eIgnoredUpToSame)
-            return SameName(other);
-        else
-            return false;
-    }
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
-        std::vector<std::uint32_t> words;
-        if constexpr (TQxFieldsDetail::HasDigestWords<Fields>::value) this->fields().AppendDigestWords(words);
-        // No nested identifier is below 0.
-        this->AppendDigest(values, Fields::c_digestCode, words, DigestNested ? limit : 0);
-    }
     ATTRIB* DuplicateOnto(ENTITY* target) override {
         ATTRIB* copy = Base::DuplicateOnto(target);
         if constexpr (TQxFaceModDetail::HasAfterDuplicate<Fields>::value)
@@ -88,56 +53,27 @@ public:
         else
             return this->fields() == was;
     }
-
-private:
-    // Same class, equal identifiers, matching payload (this side's rule).
-    bool SameName(TQxNameTagAttrib* other) const {
-        if (!Self::is_this(other)) return false;
-        const Fields& theirs = static_cast<Self*>(other)->FieldsLevel::fields();
-        if (!(other->GetFeatureIdentifier() == this->GetFeatureIdentifier())) return false;
-        if constexpr (TQxFaceModDetail::HasMatches<Fields>::value)
-            return this->fields().Matches(theirs);
-        else
-            return this->fields() == theirs;
-    }
 };
 
 // Names of records from attribute-format version 18 on are one integer; older records hold
 // the legacy name record. Layouts that never held legacy records read at this version.
 constexpr int c_tqxNameIsOneInteger = 18;
-inline void TQxReadName(KRVTQxEmbeddedName& name, int version) {
-    if (version >= 18)
-        read_embedded_name(name);
-    else
-        read_legacy_name_record(name);
-}
+inline constexpr auto& TQxReadName = read_embedded_name_of_version;
 
-// A stored count read by the kernel's bounded reader; `readOne` is called once per item,
-// so nothing is sized from the stream and a corrupt count fails the restore.
+// A counted list of items of at least one value each (name/NameStreams.h).
 template <class ReadOne>
 void TQxReadCounted(ReadOne&& readOne) {
-    for (int n = read_count(); n > 0; --n) readOne();
+    read_counted_list(1, readOne);
 }
 
 template <class Names>
 void TQxWriteNames(const Names& names) {
-    write_int(static_cast<int>(names.size()));
-    for (const KRVTQxEmbeddedName& n : names) write_embedded_name(n);
+    write_embedded_names(names);
 }
-inline void TQxReadNames(KRVTQxEmbeddedNameVec& names, int version) {
-    TQxReadCounted([&] {
-        KRVTQxEmbeddedName n;
-        TQxReadName(n, version);
-        names.push_back(n);
-    });
-}
+inline void TQxReadNames(KRVTQxEmbeddedNameVec& names, int version) { read_embedded_names_of_version(names, version); }
 template <class Set>
 void TQxReadNameSet(Set& names) {
-    TQxReadCounted([&] {
-        KRVTQxEmbeddedName n;
-        read_embedded_name(n);
-        names.insert(n);
-    });
+    read_embedded_name_set(names);
 }
 // One word at a time (a list insert into a short vector draws a false overflow warning).
 inline void TQxAppendWords(std::vector<std::uint32_t>& words, std::initializer_list<std::uint32_t> more) {
@@ -168,6 +104,8 @@ struct TQxOneNameFields {
 template <std::uint32_t Code, class Record>
 struct TQxIdOnlyFields {
     static constexpr std::uint32_t c_digestCode = Code;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
+    static constexpr bool c_digestNestedNames = false;
     void save_fields() const {}
     void restore_fields(int) {}
     bool operator==(const TQxIdOnlyFields&) const { return true; }
@@ -181,10 +119,9 @@ struct TQxIdOnlyFields {
 
 // A face tag that holds only its identifier: equality and digest leave nested names out.
 template <class Self, KRVTQ::ENameTagAttribType Kind, std::uint32_t Code, class Record>
-class TQxIdOnlyFaceTag : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly,
-                                                  TQxIdOnlyFields<Code, Record>, TQxNestedNames::eIgnored, false> {
-    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>,
-                                   TQxNestedNames::eIgnored, false>;
+class TQxIdOnlyFaceTag
+    : public TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>> {
+    using Base = TQxFaceModNameTag<Self, Kind, TQxNameCopyVariant::eFaceOnly, TQxIdOnlyFields<Code, Record>>;
 
 public:
     TQxIdOnlyFaceTag() = default;

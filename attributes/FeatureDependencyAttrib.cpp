@@ -1,19 +1,18 @@
 #include "attributes/FeatureDependencyAttrib.h"
 
+#include "name/NameStreams.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/SaveStream.h"
 
 void TQxFeatureDependencyFields::save_fields() const {
-    write_int(m_nodeIds.size());
-    for (std::uint32_t id : m_nodeIds) write_int(static_cast<int>(id));
+    write_counted_list(m_nodeIds, [](std::uint32_t id) { write_int(static_cast<int>(id)); });
 }
 
 void TQxFeatureDependencyFields::restore_fields(int version) {
     m_nodeIds.clear();
     if (version < 34) return;
     // The stream bounds the count; the set grows one id at a time and drops stored duplicates.
-    const int n = read_count();
-    for (int i = 0; i < n; ++i) m_nodeIds.insert(static_cast<std::uint32_t>(read_int()));
+    read_counted_list(1, [&] { m_nodeIds.insert(static_cast<std::uint32_t>(read_int())); });
 }
 
 TQxFeatureDependencyAttrib::TQxFeatureDependencyAttrib(ENTITY* owner, std::uint32_t nodeId) : TQxAttribLevel(owner) {

@@ -11,6 +11,7 @@
 struct TQxFlangeTagFields {
     KRVTQxFlangeProgenitorId m_id;
     static constexpr std::uint32_t c_digestCode = 16;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxFlangeTagFields& o) const { return m_id == o.m_id; }
@@ -23,7 +24,7 @@ struct TQxFlangeTagFields {
 // default, so a new gen tag moves no entry.
 class TQxFlangeTagAttrib
     : public TQxProgenitorIdNameTag<TQxFlangeTagAttrib, KRVTQ::eFlangeTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                    TQxFlangeTagFields, TQxNestedNameRule::eIgnored> {
+                                    TQxFlangeTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_flange_tag";
 

@@ -40,6 +40,8 @@ bool is_TQxLocalFaceModifierTagAttrib(const ENTITY* entity);
 struct TQxLocalFaceModifierForCornerTagFields {
     std::int32_t m_modifierFlag = 0;
     static constexpr std::uint32_t c_digestCode = 28;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
+    static constexpr bool c_digestNestedNames = false;
     void save_fields() const { write_int(m_modifierFlag); }
     void restore_fields(int) { m_modifierFlag = read_int(); }
     bool operator==(const TQxLocalFaceModifierForCornerTagFields& o) const { return m_modifierFlag == o.m_modifierFlag; }
@@ -55,8 +57,7 @@ struct TQxLocalFaceModifierForCornerTagFields {
 // modifier flag. It never gives a face name.
 class TQxLocalFaceModifierForCornerTagAttrib
     : public TQxFaceModNameTag<TQxLocalFaceModifierForCornerTagAttrib, KRVTQ::eLocalFaceModifierForCornerTagAttrib,
-                               TQxNameCopyVariant::eFaceOnly, TQxLocalFaceModifierForCornerTagFields,
-                               TQxNestedNames::eIgnored, false> {
+                               TQxNameCopyVariant::eFaceOnly, TQxLocalFaceModifierForCornerTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_local_face_modifier_for_corner_tag";
 

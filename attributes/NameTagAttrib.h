@@ -171,7 +171,49 @@ struct HasDigestWords : std::false_type {};
 template <class F>
 struct HasDigestWords<F, std::void_t<decltype(std::declval<const F&>().AppendDigestWords(
                              std::declval<std::vector<std::uint32_t>&>()))>> : std::true_type {};
+template <class F, class = void>
+struct HasMatches : std::false_type {};
+template <class F>
+struct HasMatches<F, std::void_t<decltype(std::declval<const F&>().Matches(std::declval<const F&>()))>>
+    : std::true_type {};
+template <class F, class = void>
+struct HasNestedRule : std::false_type {};
+template <class F>
+struct HasNestedRule<F, std::void_t<decltype(F::c_nestedNames)>> : std::true_type {};
+template <class F, class = void>
+struct HasNestedDigest : std::false_type {};
+template <class F>
+struct HasNestedDigest<F, std::void_t<decltype(F::c_digestNestedNames)>> : std::true_type {};
 } // namespace TQxFieldsDetail
+
+// How a feature name tag's equality and digest treat the names nested on it.
+enum class TQxNestedNameRule {
+    eCompared,       // IsEqual compares all of them, IsEqualUpTo those below the limit
+    eComparedNoUpTo, // IsEqual compares all of them; IsEqualUpTo answers false
+    eIgnored,        // neither looks at them, IsEqualUpTo is IsEqual; the digest leaves them out
+    eNoEqualUpTo     // IsEqual leaves them out; IsEqualUpTo answers false
+};
+
+// The rule of a fields struct: its `c_nestedNames` (else eCompared), unless a family names
+// one for all its classes; the digest takes the nested names below the limit unless the
+// rule is eIgnored or the fields set `c_digestNestedNames = false`.
+template <class Fields>
+constexpr TQxNestedNameRule TQxNestedNameRuleOf() {
+    if constexpr (TQxFieldsDetail::HasNestedRule<Fields>::value)
+        return Fields::c_nestedNames;
+    else
+        return TQxNestedNameRule::eCompared;
+}
+template <class Fields, TQxNestedNameRule Rule = TQxNestedNameRuleOf<Fields>()>
+struct TQxNestedNamesOf {
+    static constexpr TQxNestedNameRule c_rule = Rule;
+    static constexpr bool c_digest = [] {
+        if constexpr (TQxFieldsDetail::HasNestedDigest<Fields>::value)
+            return Fields::c_digestNestedNames;
+        else
+            return Rule != TQxNestedNameRule::eIgnored;
+    }();
+};
 
 // The level-5 shape of every feature name tag: its kind code, how it copies onto other
 // entities, the shared lose, fix, split and copy events, and the module operations that
@@ -183,11 +225,16 @@ struct HasDigestWords<F, std::void_t<decltype(std::declval<const F&>().AppendDig
 //   std::uint32_t QLTExtraData() const               the quick-lookup datum (else 0xFFFFFFFF)
 //   std::uint32_t Select(const Fields& other) const  the merge choice against a tag of the class
 //   KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier&) const
+//   bool Matches(const Fields& other) const          a one-sided payload comparison (else ==)
+//   static constexpr TQxNestedNameRule c_nestedNames, static constexpr bool c_digestNestedNames
+//                                                    how equality and digest take nested names
 // A simple tag is then its fields, their layout and its constructor (which ends with
 // RegisterNewName()); a class overrides an operation only where it departs.
-template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields = TQxNoFields<Self>>
+template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields = TQxNoFields<Self>,
+          class Nested = TQxNestedNamesOf<Fields>>
 class TQxFeatureNameTag : public TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields> {
     using Level = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
+    static constexpr TQxNestedNameRule c_rule = Nested::c_rule;
 
 public:
     using Level::Level;
@@ -217,18 +264,38 @@ public:
             return TQxNameTagAttrib::Select(other);
         }
     }
-    bool IsEqual(TQxNameTagAttrib* other) override { return this->IsEqualUpTo(other, 0); }
-    // Same class, equal identifiers, equal fields, equal nested names below the limit.
+    // Same class, equal identifiers, matching fields, and the nested names the rule takes.
+    bool IsEqual(TQxNameTagAttrib* other) override {
+        if constexpr (c_rule == TQxNestedNameRule::eCompared)
+            return this->IsEqualUpTo(other, 0);
+        else if constexpr (c_rule == TQxNestedNameRule::eComparedNoUpTo)
+            return SameIdAndFields(other) && this->NestedNamesEqual(other, 0);
+        else
+            return SameIdAndFields(other);
+    }
     bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        if (!Self::is_this(other)) return false;
-        auto* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && Level::FieldsOf(*o) == this->fields() &&
-               this->NestedNamesEqual(other, limit);
+        if constexpr (c_rule == TQxNestedNameRule::eCompared)
+            return SameIdAndFields(other) && this->NestedNamesEqual(other, limit);
+        else if constexpr (c_rule == TQxNestedNameRule::eIgnored)
+            return SameIdAndFields(other);
+        else
+            return false;
     }
     void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
         std::vector<std::uint32_t> words;
         if constexpr (TQxFieldsDetail::HasDigestWords<Fields>::value) this->fields().AppendDigestWords(words);
-        this->AppendDigest(values, Fields::c_digestCode, words, limit);
+        // No nested name's first node id is below 0.
+        this->AppendDigest(values, Fields::c_digestCode, words, Nested::c_digest ? limit : 0);
+    }
+    // Same class, equal identifiers, and this side's payload comparison; nested names aside.
+    bool SameIdAndFields(TQxNameTagAttrib* other) const {
+        if (!Self::is_this(other)) return false;
+        const auto* o = static_cast<const Self*>(other);
+        if (!(o->GetFeatureIdentifier() == this->GetFeatureIdentifier())) return false;
+        if constexpr (TQxFieldsDetail::HasMatches<Fields>::value)
+            return this->fields().Matches(Level::FieldsOf(*o));
+        else
+            return Level::FieldsOf(*o) == this->fields();
     }
     KRVTQxTagProgenitorData* CreateProgenitorData() const override {
         if constexpr (TQxFieldsDetail::HasRecord<Fields>::value)

@@ -20,19 +20,17 @@ KRVTQxOrderCountData ReadPair() {
 // stream's own error instead of a large allocation.
 template <class ReadEntry>
 void ReadEntries(ReadEntry readEntry) {
-    const int n = read_stored_count(1);
-    for (int i = 0; i < n; ++i) readEntry();
+    read_stored_list(1, readEntry);
 }
 
 } // namespace
 
 template <>
 void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::save_fields() const {
-    write_int(static_cast<int>(m_entries.size()));
-    for (const KRVTQxOrderedGenTag& e : m_entries) {
+    write_counted_list(m_entries, [](const KRVTQxOrderedGenTag& e) {
         write_gen_tag(e.GenTag());
         WritePair(e.OrderCountData());
-    }
+    });
 }
 
 template <>
@@ -47,12 +45,11 @@ void TQxOrderedEntriesFields<KRVTQxOrderedGenTag>::restore_fields(int version) {
 
 template <>
 void TQxOrderedEntriesFields<KRVTQxLoftedFlangeOrderedGenTag>::save_fields() const {
-    write_int(static_cast<int>(m_entries.size()));
-    for (const KRVTQxLoftedFlangeOrderedGenTag& e : m_entries) {
+    write_counted_list(m_entries, [](const KRVTQxLoftedFlangeOrderedGenTag& e) {
         write_gen_tag(e.GenTag());
         WritePair(e.OrderCountData());
         WritePair(e.FacetOrderCountData());
-    }
+    });
 }
 
 template <>

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the sheet-metal name tags share beyond the feature name tag: which of the
-// generic comparisons take the nested names, and the stored forms of counted lists.
+// What the sheet-metal name tags share beyond the feature name tag: a payload of one
+// progenitor id, and the stored forms of counted lists.
 
 #include <cstdint>
 #include <utility>
@@ -12,52 +12,19 @@
 #include "name/NameStreams.h"
 #include "platform/kernel/SaveStream.h"
 
-// How a class's equality and digest treat the names nested on it.
-enum class TQxNestedNameRule {
-    eCompared,   // the feature name tag's own: equality and digest include nested names
-    eIgnored,    // neither equality nor digest looks at them; IsEqualUpTo is IsEqual
-    eNoEqualUpTo // equality ignores them, IsEqualUpTo answers false; the digest includes them
-};
-
+// A feature name tag under its fields' nested-name rule, or under `Rule` where one is given.
 template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
-          TQxNestedNameRule Rule = TQxNestedNameRule::eCompared>
-class TQxSheetMetalNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields> {
-    using Tag = TQxFeatureNameTag<Self, Kind, Copy, Fields>;
-    using Level = TQxAttribLevel<Self, TQxNameTagAttrib, 5, Fields>;
+          TQxNestedNameRule Rule = TQxNestedNameRuleOf<Fields>()>
+class TQxSheetMetalNameTag : public TQxFeatureNameTag<Self, Kind, Copy, Fields, TQxNestedNamesOf<Fields, Rule>> {
+    using Tag = TQxFeatureNameTag<Self, Kind, Copy, Fields, TQxNestedNamesOf<Fields, Rule>>;
 
 public:
     using Tag::Tag;
-
-    bool IsEqual(TQxNameTagAttrib* other) override {
-        if constexpr (Rule == TQxNestedNameRule::eCompared)
-            return Tag::IsEqual(other);
-        else
-            return SamePayload(other);
-    }
-    bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override {
-        if constexpr (Rule == TQxNestedNameRule::eCompared)
-            return Tag::IsEqualUpTo(other, limit);
-        else if constexpr (Rule == TQxNestedNameRule::eIgnored)
-            return SamePayload(other);
-        else
-            return false;
-    }
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
-        // No nested name's first node id is below 0.
-        Tag::AppendDigestValues(values, Rule == TQxNestedNameRule::eIgnored ? 0u : limit);
-    }
-
-private:
-    bool SamePayload(TQxNameTagAttrib* other) const {
-        if (!Self::is_this(other)) return false;
-        auto* o = static_cast<Self*>(other);
-        return o->GetFeatureIdentifier() == this->GetFeatureIdentifier() && static_cast<const Level&>(*o).fields() == this->fields();
-    }
 };
 
 // A class whose payload is one progenitor id, kept in its fields as m_id exactly as given.
 template <class Self, KRVTQ::ENameTagAttribType Kind, TQxNameCopyVariant Copy, class Fields,
-          TQxNestedNameRule Rule = TQxNestedNameRule::eCompared>
+          TQxNestedNameRule Rule = TQxNestedNameRuleOf<Fields>()>
 class TQxProgenitorIdNameTag : public TQxSheetMetalNameTag<Self, Kind, Copy, Fields, Rule> {
     using Tag = TQxSheetMetalNameTag<Self, Kind, Copy, Fields, Rule>;
 
@@ -75,38 +42,21 @@ public:
 
 namespace TQxStoredList {
 
-// The count, then each item.
+// The shared counted-list and versioned-name forms of name/NameStreams.h.
 template <class Container, class WriteItem>
 void Write(const Container& items, WriteItem&& write) {
-    write_int(static_cast<int>(items.size()));
-    for (const auto& item : items) write(item);
+    write_counted_list(items, write);
 }
-
-// A stored count checked against the rest of the stream (each item at least
-// `valuesPerItem` values), then the items read one at a time; 0 or less reads none.
-// Nothing is sized from the count.
 template <class ReadItem>
 void Read(int valuesPerItem, ReadItem&& read) {
-    const int n = read_count(valuesPerItem);
-    for (int i = 0; i < n; ++i) read();
+    read_counted_list(valuesPerItem, read);
 }
+inline constexpr auto& ReadName = read_embedded_name_of_version;
 
-// An embedded name in the form of the record's version: one integer from 18 on.
-inline void ReadName(KRVTQxEmbeddedName& name, int version) {
-    if (version >= 18)
-        read_embedded_name(name);
-    else
-        read_legacy_name_record(name);
-}
-
-inline void WriteNames(const std::vector<KRVTQxEmbeddedName>& names) { Write(names, write_embedded_name); }
+inline void WriteNames(const std::vector<KRVTQxEmbeddedName>& names) { write_embedded_names(names); }
 template <class Names>
 void ReadNames(Names& names, int version) {
-    Read(1, [&] {
-        KRVTQxEmbeddedName name;
-        ReadName(name, version);
-        names.push_back(name);
-    });
+    read_embedded_names_of_version(names, version);
 }
 
 } // namespace TQxStoredList

@@ -11,8 +11,7 @@
 namespace {
 
 void WriteNumbers(const std::vector<std::uint32_t>& numbers) {
-    write_int(static_cast<int>(numbers.size()));
-    for (std::uint32_t n : numbers) write_int(static_cast<int>(n));
+    write_counted_list(numbers, [](std::uint32_t n) { write_int(static_cast<int>(n)); });
 }
 
 bool Contains(const std::vector<std::uint32_t>& numbers, std::uint32_t n) {
@@ -29,11 +28,10 @@ bool TakesExtraProfile(const TQxSweepGenTagFields& f, std::uint32_t n) {
 // `takes` refuses is passed over.
 template <class Takes>
 void ReadNumbers(std::vector<std::uint32_t>& numbers, Takes takes) {
-    const int n = read_stored_count(1);
-    for (int i = 0; i < n; ++i) {
+    read_stored_list(1, [&] {
         const auto number = static_cast<std::uint32_t>(read_int());
         if (takes(number)) numbers.push_back(number);
-    }
+    });
 }
 void ReadNumbers(std::vector<std::uint32_t>& numbers) {
     ReadNumbers(numbers, [](std::uint32_t) { return true; });

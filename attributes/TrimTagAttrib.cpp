@@ -90,13 +90,6 @@ TQxTrimTagAttrib::TQxTrimTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier&
     RegisterNewName();
 }
 
-void TQxTrimTagAttrib::AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t) {
-    std::vector<std::uint32_t> words;
-    fields().AppendDigestWords(words);
-    // A limit of 0 admits no nested name.
-    AppendDigest(values, ::TQxTrimTagFields::c_digestCode, words, 0);
-}
-
 bool TQxTrimTagAttrib::Less(TQxNameTagAttrib* other) {
     if (!is_this(other)) return false;
     const auto& a = fields();

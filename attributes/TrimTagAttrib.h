@@ -10,6 +10,8 @@ struct TQxTrimTagFields {
     KRVTQxEmbeddedName m_blankName;
     std::vector<KRVTQxTrimProgenitorId> m_ids;
     static constexpr std::uint32_t c_digestCode = 39;
+    // Nested names take no part in the digest either.
+    static constexpr bool c_digestNestedNames = false;
     void save_fields() const;
     void restore_fields(int version);
     // The ids compare exactly, parameters included.
@@ -36,9 +38,6 @@ public:
     const KRVTQxEmbeddedName& GetBlankName() const { return fields().m_blankName; }
     std::vector<KRVTQxTrimProgenitorId> GetTrimProgenitorIdVect() const { return fields().m_ids; }
     const std::vector<KRVTQxTrimProgenitorId>& TrimProgenitorIds() const { return fields().m_ids; }
-
-    // Nested names take no part in the digest.
-    void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override;
 
     // A strict weak order over trim tags (the comparator of ordered sets of them): blank
     // name, id count, then the ids pairwise by generated tag, progenitor name and entity

@@ -10,6 +10,8 @@ struct TQxTweakTagFields {
     KRVTQxEmbeddedName m_faceName;
     KRVTQxTweakProgenitorId m_id;
     static constexpr std::uint32_t c_digestCode = 40;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eComparedNoUpTo;
+    static constexpr bool c_digestNestedNames = false;
     void save_fields() const;
     void restore_fields(int version);
     // The id's own equality leaves out the edge version; the digest has it.
@@ -27,7 +29,7 @@ struct TQxTweakTagFields {
 // "TQx_tweak_face_tag": a tapered face, its own name and the fixed reference of the taper.
 class TQxTweakTagAttrib
     : public TQxFaceModNameTag<TQxTweakTagAttrib, KRVTQ::eTweakTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                               TQxTweakTagFields, TQxNestedNames::eComparedNoUpTo, false> {
+                               TQxTweakTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_tweak_face_tag";
 
@@ -90,6 +92,8 @@ public:
 struct TQxReversedFaceTagFields {
     bool m_reversed = false;
     static constexpr std::uint32_t c_digestCode = 33;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
+    static constexpr bool c_digestNestedNames = false;
     // Stored models hold the flag inverted, and restore reads it back without inverting:
     // a stored tag comes back with the other flag. Both sides are kept as they are.
     void save_fields() const { write_int(m_reversed ? 0 : 1); }
@@ -104,7 +108,7 @@ struct TQxReversedFaceTagFields {
 // "TQx_reversed_face_tag": a face whose orientation the operation reversed.
 class TQxReversedFaceTagAttrib
     : public TQxFaceModNameTag<TQxReversedFaceTagAttrib, KRVTQ::eReversedFaceTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                               TQxReversedFaceTagFields, TQxNestedNames::eIgnored, false> {
+                               TQxReversedFaceTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_reversed_face_tag";
 

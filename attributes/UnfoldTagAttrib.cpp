@@ -8,15 +8,11 @@ namespace {
 
 using NameSet = KRVTQxProgenitorRules::NameSet;
 
-void WriteNameSet(const NameSet& names) { TQxStoredList::Write(names, write_embedded_name); }
+void WriteNameSet(const NameSet& names) { write_embedded_names(names); }
 
 NameSet ReadNameSet() {
     NameSet names;
-    TQxStoredList::Read(1, [&] {
-        KRVTQxEmbeddedName name;
-        read_embedded_name(name);
-        names.insert(name);
-    });
+    read_embedded_name_set(names);
     return names;
 }
 

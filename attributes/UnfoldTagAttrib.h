@@ -9,6 +9,7 @@
 struct TQxUnfoldBendLineTagFields {
     KRVTQxUnfoldBendLineProgenitorId m_id;
     static constexpr std::uint32_t c_digestCode = 0;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxUnfoldBendLineTagFields& o) const { return m_id == o.m_id; }
@@ -21,8 +22,7 @@ struct TQxUnfoldBendLineTagFields {
 // "TQx_unfold_bend_line_tag": a bend line (centre line or extent) drawn on a flat pattern.
 class TQxUnfoldBendLineTagAttrib
     : public TQxProgenitorIdNameTag<TQxUnfoldBendLineTagAttrib, KRVTQ::eUnfoldBendLineTagAttrib,
-                                    TQxNameCopyVariant::eEdgeOnly, TQxUnfoldBendLineTagFields,
-                                    TQxNestedNameRule::eNoEqualUpTo> {
+                                    TQxNameCopyVariant::eEdgeOnly, TQxUnfoldBendLineTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_unfold_bend_line_tag";
 
@@ -41,6 +41,7 @@ template <class Id, std::uint32_t DigestCode>
 struct TQxKindNameSetTagFields {
     Id m_id;
     static constexpr std::uint32_t c_digestCode = DigestCode;
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eNoEqualUpTo;
     void save_fields() const;
     void restore_fields(int version);
     bool operator==(const TQxKindNameSetTagFields& o) const { return m_id == o.m_id; }
@@ -51,6 +52,7 @@ struct TQxKindNameSetTagFields {
 using TQxUnfoldGeomReplTagFields = TQxKindNameSetTagFields<KRVTQxUnfoldGeomReplProgenitorId, 0>;
 
 struct TQxUnfoldTagFields : TQxKindNameSetTagFields<KRVTQxUnfoldProgenitorId, 48> {
+    static constexpr TQxNestedNameRule c_nestedNames = TQxNestedNameRule::eIgnored;
     // The flag and the number of names, not the names.
     void AppendDigestWords(std::vector<std::uint32_t>& words) const {
         words.insert(words.end(), {std::uint32_t(m_id.GetProgFlag()), static_cast<std::uint32_t>(m_id.GetNames().size())});
@@ -61,8 +63,7 @@ struct TQxUnfoldTagFields : TQxKindNameSetTagFields<KRVTQxUnfoldProgenitorId, 48
 // "TQx_unfold_geom_repl_tag": a face whose geometry the kernel replaced.
 class TQxUnfoldGeomReplTagAttrib
     : public TQxProgenitorIdNameTag<TQxUnfoldGeomReplTagAttrib, KRVTQ::eUnfoldGeomReplTagAttrib,
-                                    TQxNameCopyVariant::eFaceOnly, TQxUnfoldGeomReplTagFields,
-                                    TQxNestedNameRule::eNoEqualUpTo> {
+                                    TQxNameCopyVariant::eFaceOnly, TQxUnfoldGeomReplTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_unfold_geom_repl_tag";
 
@@ -73,7 +74,7 @@ public:
 // "TQx_Unfold_face_tag": a face of an unfolded or refolded body.
 class TQxUnfoldTagAttrib
     : public TQxProgenitorIdNameTag<TQxUnfoldTagAttrib, KRVTQ::eUnfoldTagAttrib, TQxNameCopyVariant::eFaceOnly,
-                                    TQxUnfoldTagFields, TQxNestedNameRule::eIgnored> {
+                                    TQxUnfoldTagFields> {
 public:
     static constexpr const char* c_typeName = "TQx_Unfold_face_tag";
 

@@ -1,20 +1,19 @@
 #include "attributes/VolumeTrackAttrib.h"
 
+#include "name/NameStreams.h"
 #include "name/Scopes.h"
 
 void TQxSplitVTFields::save_fields() const {
-    write_int(static_cast<int>(m_records.size()));
-    for (const KRVTQxSplitVTData& record : m_records) record.write_split_vt_data();
+    write_counted_list(m_records, [](const KRVTQxSplitVTData& record) { record.write_split_vt_data(); });
 }
 
 void TQxSplitVTFields::restore_fields(int) {
     // A record is at least its id, its name count and its direction.
-    const int n = read_count(3);
-    for (int i = 0; i < n; ++i) {
+    read_counted_list(3, [&] {
         KRVTQxSplitVTData record;
         record.read_split_vt_data();
         m_records.insert(record);
-    }
+    });
 }
 
 bool TQxSplitVTAttrib::AddSplitVTData(const KRVTQxSplitVTData& record) {

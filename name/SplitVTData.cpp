@@ -26,8 +26,7 @@ bool KRVTQxSplitVTData::set_embedded_name(const NameSet& names) {
 
 void KRVTQxSplitVTData::write_split_vt_data() const {
     write_int(static_cast<int>(m_id));
-    write_int(m_names.size());
-    for (const KRVTQxEmbeddedName& name : m_names) write_embedded_name(name);
+    write_embedded_names(m_names);
     write_int(m_direction ? 1 : 0);
 }
 
@@ -35,11 +34,6 @@ void KRVTQxSplitVTData::read_split_vt_data() {
     m_id = static_cast<std::uint32_t>(read_int());
     // Checked against the stream and never used to size anything: the set grows as the
     // names are read.
-    const int n = read_count();
-    for (int i = 0; i < n; ++i) {
-        KRVTQxEmbeddedName name;
-        read_embedded_name(name);
-        m_names.insert(name);
-    }
+    read_embedded_name_set(m_names);
     m_direction = read_int() > 0;
 }
