@@ -64,6 +64,7 @@ public:
     // Visited as a name tag only: the tag level's Visit, then the name tags' once.
     void Accept(KRVTQxAttribVisitor* visitor) override { TQxNameTagAttrib::Accept(visitor); }
     bool IsEqualUpTo(TQxNameTagAttrib* other, std::uint32_t limit) override;
+    bool IsEqual(TQxNameTagAttrib* other) override { return IsEqualUpTo(other, 0); }
 
     void lose() override { TQxNameTagAttrib::lose(); }
     void fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) override { TQxNameTagAttrib::fix_common(array, reason); }
