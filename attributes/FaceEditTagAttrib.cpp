@@ -31,7 +31,7 @@ TQxDelFaceTagAttrib::TQxDelFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdent
     RegisterNewName();
 }
 
-bool TQxDelFaceTagAttrib::Less(const TQxNameTagAttrib* other) const {
+bool TQxDelFaceTagAttrib::Less(TQxNameTagAttrib* other) {
     if (!is_this(other)) return true;
     return GetEntityName() < static_cast<const TQxDelFaceTagAttrib*>(other)->GetEntityName();
 }

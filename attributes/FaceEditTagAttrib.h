@@ -26,7 +26,7 @@ public:
 
     // The order of the builders' sets: delete-face tags by entity name, before any tag of
     // another class. Never true for a tag against itself.
-    bool Less(const TQxNameTagAttrib* other) const;
+    bool Less(TQxNameTagAttrib* other) override;
 };
 
 // "TQx_mod_face_tag": a face a delete-face or offset operation modified.

@@ -28,7 +28,7 @@ public:
     void MigrateOnTheFly();
 
     // Held in ordered sets as equivalent to every tag.
-    bool Less(const TQxNameTagAttrib*) const { return false; }
+    bool Less(TQxNameTagAttrib*) override { return false; }
 
     // In and out of the table whenever it is attached, history or not: it enters when made
     // and after a restore or copy, and leaves when lost.

@@ -160,6 +160,10 @@ public:
     // A strict weak order on the first names of the four lists (order counts, later
     // entries, identifiers and flags take no part); an empty list comes before any other.
     bool Less(const TQxGapWeldTagAttrib& other) const;
+    // Through a name-tag pointer: the same order between gap-weld tags, false otherwise.
+    bool Less(TQxNameTagAttrib* other) override {
+        return is_this(other) && Less(*static_cast<const TQxGapWeldTagAttrib*>(other));
+    }
 
     void roll_exchange_external_data(ENTITY* other) override;
 };

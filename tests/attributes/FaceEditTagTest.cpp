@@ -148,8 +148,8 @@ TEST_F(FaceEditTags, DeleteFaceLessIsAStrictWeakOrder) {
     auto* d9 = new TQxDelFaceTagAttrib(faces[2], Id(5), N(9));
     auto* mod = new TQxModFaceTagAttrib(faces[3], Id(5));
     struct Case {
-        const TQxDelFaceTagAttrib* a;
-        const TQxNameTagAttrib* b;
+        TQxDelFaceTagAttrib* a;
+        TQxNameTagAttrib* b;
         bool less;
     };
     const Case cases[] = {
