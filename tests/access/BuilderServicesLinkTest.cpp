@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "access/AttribViews.h"
+#include "access/FaceModViews.h"
+#include "access/KRVTQxWeldFaceUtil.h"
 #include "access/GenTagViews.h"
 #include "access/SplitTagViews.h"
 #include "access/krvtq_NameUtil.h"
@@ -13,6 +15,7 @@
 #include "attributes/AttribVisitor.h"
 #include "attributes/ResetVisitors.h"
 #include "name/EmbeddedNameHash.h"
+#include "name/ProgenitorWeld.h"
 #include "name/KeyVecPairs.h"
 #include "name/Scopes.h"
 #include "name/SequentialSet.h"
@@ -30,6 +33,12 @@ template <class T>
 T& Lvalue() {
     static T value{};
     return value;
+}
+
+// Each record's copy constructor.
+template <class... Record>
+void CopyEach(const Record&... records) {
+    (..., (void)Record(records));
 }
 
 // Each forwarder of the host service by its exact signature.
@@ -127,6 +136,127 @@ void UseNameModel() {
     byNumber.Insert(1, nullptr);
 }
 
+// The progenitor records of the face-modification and weld names.
+void UseFaceModAndWeldRecords() {
+    const KRVTQxFeatureIdentifier id;
+    const KRVTQxEmbeddedName name(1);
+    const KRVTQxBaseProgenitorData base(id, 1u);
+    CopyEach(base, KRVTQxDelFaceProgenitorData(id, name), KRVTQxEdgeBlendProgenitorData(id, name),
+             KRVTQxGrooveWeldProgenitorData(id, name), KRVTQxLocalFaceModifierForCornerProgenitorData(id, 1),
+             KRVTQxVentProgenitorData(id, name), KRVTQxVertexBlendProgenitorData(id, name));
+
+    const KRVTQxBlendProgenitorId::NameSet names{name};
+    KRVTQxBlendProgenitorId blend;
+    KRVTQxBlendProgenitorId full(KRVTQxBlendProgenitorId::eMatchByInclusion, names, names,
+                                 KRVTQxBlendProgenitorId::eStartVertex, KRVTQxOrderCountData(1, 2));
+    blend.SetData(KRVTQxBlendProgenitorId::eNoProgType, names, names, KRVTQxBlendProgenitorId::eEndVertex,
+                  KRVTQxOrderCountData());
+    (void)(KRVTQxBlendProgenitorId(full) == blend);
+
+    KRVTQxExtendSurfProgenitorId extend;
+    extend.AddEdgeProgen(name);
+    extend.AddFaceProgen(name);
+    extend.AddVertexProgen(name);
+
+    KRVTQxFilletWeldProgenitorId fillet;
+    fillet.SetData(names, 0x10, KRVTQxOrderCountData());
+
+    const KRVTQxGapWeldProgenitorData gap(id, KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(),
+                                          KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(), 0u, 1u);
+    (void)gap.GetEdgeNames_2();
+    (void)gap.GetFaceNames_2();
+    (void)gap.GetFaceCyclicFlag();
+    (void)gap.GetCapFaceFlag();
+    (void)gap.IsOnLateralFace();
+    (void)gap.IsStartFace();
+    (void)gap.IsEndFace();
+
+    const KRVTQxShellProgenitorData shell(id, name, 1u, 0.5, false);
+    (void)shell.GetFaceName();
+    (void)shell.IsUniqueShellFace();
+    (void)shell.IsDefaultThickness();
+    (void)shell.GetShellThickness();
+    (void)shell.GetLocalOperationModifier();
+
+    const KRVTQxThickenProgenitorData thicken(id, name, KRVTQxEmbeddedNameVec(), 0.5, 0x2u, KRVTQxOrderCountData());
+    const KRVTQxMidSurfaceProgenitorData midSurface(id, name, KRVTQxEmbeddedNameVec(), 0.5, 0x2u,
+                                                    KRVTQxOrderCountData());
+    (void)thicken.GetMoatProgenitors();
+    (void)midSurface.GetProgenitorNames();
+    for (const TQxOffsetProgenitorData* offset : {static_cast<const TQxOffsetProgenitorData*>(&thicken),
+                                                  static_cast<const TQxOffsetProgenitorData*>(&midSurface)}) {
+        (void)offset->GetName();
+        (void)offset->GetOffset();
+        (void)offset->IsOffset();
+        (void)offset->GetLocalOperationModifier();
+        (void)offset->IsFace();
+        (void)offset->IsEdge();
+        (void)offset->IsVertex();
+        (void)offset->IsVertexGeneratedFace();
+        (void)offset->GetRimFaceBreakUpData();
+    }
+
+    const KRVTQxTweakProgenitorId tweak(KRVTQxTweakProgenitorId::eFixedEdge, name,
+                                        KRVTQxTweakProgenitorId::GetCurrentEdgeVersion(), name, 1u,
+                                        KRVTQxTweakProgenitorId::eNoPartingLineSide);
+    (void)KRVTQxTweakProgenitorId().IsNull();
+    (void)tweak.GetFaceName();
+    (void)tweak.GetPartingLineSide();
+    (void)tweak.IsNotNull();
+    KRVTQxTweakProgenitorData tweakData(id, name, tweak);
+    tweakData = KRVTQxTweakProgenitorData(id, name, KRVTQxTweakProgenitorId());
+
+    (void)TagUtil::GetLocalFaceModifier(nullptr);
+}
+
+// The face-modification and weld attributes and carriers.
+void UseFaceModAndWeldAttributes(ENTITY* e, FACE* f) {
+    const KRVTQxFeatureIdentifier id;
+    const KRVTQxEmbeddedName name(1);
+    const TQxMoldTagAttrib::NameSet names{name};
+    new TQxReversedFaceTagAttrib(e, id, true);
+    auto* blend = new TQxBlendTagAttrib(e, id, KRVTQxBlendProgenitorId());
+    blend->SetOrderCountData(KRVTQxOrderCountData(1, 2));
+    (void)TQxBlendTagAttrib::HasBlendTagAttrib(e);
+    new TQxEdgeBlendTagAttrib(e, id, name);
+    new TQxVertexBlendTagAttrib(e, id, name);
+    new TQxEntityEntityBlendTagAttrib(e, id, KRVTQxEmbeddedNameVec());
+    new TQxTweakTagAttrib(e, id, name, KRVTQxTweakProgenitorId());
+    new TQxShadowTaperTagAttrib(e, id, name, 1u);
+    new TQxVentTagAttrib(e, id, name);
+    new TQxTaperReblendTagAttrib(e, id);
+    new TQxTweakReblendTagAttrib(e, id);
+    new TQxMoveFaceTagAttrib(e, id);
+    new TQxReplaceFaceTagAttrib(e, id, 1u);
+    new TQxMoldTagAttrib(e, id, 1u, names, names);
+    auto* extend = new TQxExtendSurfTagAttrib(e, id);
+    extend->AddEdgeProgen(name);
+    extend->AddFaceProgen(name);
+    extend->AddVertexProgen(name);
+    new TQxThickenTagAttrib(e, id, name, KRVTQxEmbeddedNameVec(), 0.5, true, false, KRVTQxOrderCountData(), 0u, false);
+    new TQxMidSurfaceTagAttrib(e, id, name, KRVTQxEmbeddedNameVec(), 0.5, true, false, KRVTQxOrderCountData(), 1u,
+                               false);
+    (new TQxShellTagAttrib(e, id, name, 1u, 0.5, false))->ClearUniqueFaceFlag();
+    new TQxDelFaceTagAttrib(e, id, name);
+    new TQxModFaceTagAttrib(e, id);
+    new TQxLocalFaceModifierForCornerTagAttrib(e, id, 1u);
+    (new TQxLocalFaceModifierTagAttrib(e, id))->MigrateOnTheFly();
+
+    new TQxFilletWeldTagAttrib(f, id, KRVTQxFilletWeldProgenitorId());
+    new TQxGapWeldTagAttrib(f, id, KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(),
+                            KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(), false, true);
+    new TQxGrooveWeldTagAttrib(e, id, name);
+    new TQxWeldTagAttrib(e, id, std::vector<std::uint32_t>(), KRVTQxEmbeddedNameVec(), true);
+    (new TQxWeldAttrib(e, std::vector<KRVTQxFeatureIdentifier>()))->AddFeatureIdentifier(id);
+    (void)(new TQxWeldCapFaceAttrib(f, 0, id))->GetFeatureIdentifier();
+    new TQxAttribTagWeldName(e, name, 1u);
+    auto* filletName = new TQxAttribTagFilletWeldName(e, name, 1);
+    (void)filletName->GetName();
+    (void)filletName->GetComponent();
+    (void)filletName->IsOfEntityKind(1u);
+    new TQxAttribTagGapWeldName(e, name, name, 1, 0u);
+}
+
 // The attributes: the name tags' operations and the constructors the builders call.
 void UseAttributes(ENTITY* e, FACE* f) {
     const KRVTQxFeatureIdentifier id;
@@ -215,6 +345,7 @@ void UseAttributes(ENTITY* e, FACE* f) {
     new TQxAttribTagSliceProgenitor(e, KRVTQxSliceProgenitorId(), nullptr, nullptr);
     new TQxAttribTagSplitProgenitor(e, KRVTQxSplitProgenitorId(), nullptr, nullptr, false);
     (void)(new TQxAttribTagTrimProgenitor(e, KRVTQxTrimProgenitorId(), nullptr, nullptr, false, 1u))->IsEntityType(1);
+    UseFaceModAndWeldAttributes(e, f);
     KRVTQxFeatureTag featureTag;
     KRVTQxResetFeatureTagVisitor reset(featureTag);
     KRVTQxResetPatternOccurrenceIndexVisitor occurrence(1, 2, 3);
@@ -266,6 +397,12 @@ void UseAccess(ENTITY* e, FACE* f, BODY* b, VERTEX* v) {
     (void)KRVTQxNameUtil::StripContourMatchAttribs(Lvalue<std::vector<ENTITY*>>());
     (void)KRVTQxSplitNameUtil::AddEntitySketchIdAttrib(b, 1);
     KRVTQxSplitNameUtil::StripEntitySketchIdAttrib(b);
+    (void)KRVTQxNameUtil::AddReversedFaceTagAttrib(f, id, nullptr);
+    (void)KRVTQxBlendTagAttrib_xs::FindBlendTagAttrib(e);
+    (void)KRVTQxVentTagAttrib_xs::FindVentTagAttrib(f);
+    (void)KRVTQxVentTagAttrib_xs::CreateVentTagAttrib(f, id, KRVTQxEmbeddedName());
+    (void)KRVTQxLocalFaceModifierTagAttrib_xs::MigrateOnTheFly(nullptr);
+    KRVTQxWeldFaceUtil::NameWeldCapFace(f, 0, id);
 }
 
 } // namespace
@@ -275,6 +412,7 @@ TEST(BuilderServices, EverySymbolTheBuildersUseLinks) {
     for (const void* f : forwarders) EXPECT_NE(f, nullptr);
     if (g_run) {
         UseNameModel();
+        UseFaceModAndWeldRecords();
         UseAttributes(nullptr, nullptr);
         UseAccess(nullptr, nullptr, nullptr, nullptr);
     }
