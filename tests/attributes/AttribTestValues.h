@@ -65,14 +65,15 @@ inline ENTITY* SavedAndRestored(ENTITY* root) {
     return back[0];
 }
 
-// A unit block with the recording host installed. The process-wide switches that tests
-// turn, and the kernel's test hooks, are reset after each test so that nothing a test left
-// armed leaks into the next one.
-class NamedBlock : public ::testing::Test {
+// A unit block with a recording host (or one derived from it) installed. The process-wide
+// switches that tests turn, and the kernel's test hooks, are reset after each test so that
+// nothing a test left armed leaks into the next one.
+template <class Host>
+class NamedBlockWith : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestNameTags();
-        host = new TQxRecordingHost;
+        host = new Host;
         TagUtil::set_tag_callbacks(host);
         body = KRV::make_block({0, 0, 0}, {1, 1, 1});
         faces = TQxListed<FACE>(body, api_get_faces);
@@ -88,12 +89,14 @@ protected:
         TagUtil::delete_tag_callbacks();
     }
 
-    TQxRecordingHost* host = nullptr;
+    Host* host = nullptr;
     BODY* body = nullptr;
     std::vector<FACE*> faces;
     std::vector<EDGE*> edges;
     std::vector<VERTEX*> vertices;
 };
+
+using NamedBlock = NamedBlockWith<TQxRecordingHost>;
 
 // A block in a history of its own, whose making cannot be undone, with the recording
 // host installed; `bodies` are the roots whose names the table must hold.

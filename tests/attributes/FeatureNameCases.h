@@ -24,7 +24,7 @@ namespace attrib_test {
 class RegisteredBlock : public NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         TQxRegisterAttributeTypes();
     }
 };

@@ -22,7 +22,7 @@ class LocalFaceModifiersOutsideHistory : public attrib_test::NamedBlock {
 protected:
     void TearDown() override {
         set_logging(1);
-        NamedBlock::TearDown();
+        attrib_test::NamedBlock::TearDown();
     }
 };
 

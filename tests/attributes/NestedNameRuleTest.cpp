@@ -61,7 +61,7 @@ Make MakeOf() {
 class NestedNameRule : public attrib_test::NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         ComparedTag::register_type();
         ComparedNoUpToTag::register_type();
         IgnoredTag::register_type();

@@ -64,7 +64,7 @@ After Expected(const TQxAttribTypeRow& row) {
 class RoundTrip : public attrib_test::NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         TQxRegisterAttributeTypes();
     }
     // The restored face's first attribute of the type, or null; the restored body in `back`.

@@ -18,7 +18,7 @@ using Ids = std::vector<KRVTQxFeatureIdentifier>;
 class WeldAttrib : public attrib_test::NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         TQxRegisterAttributeTypes();
     }
 };

@@ -17,7 +17,7 @@ using attrib_test::Id;
 class WeldMarker : public attrib_test::NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         TQxRegisterAttributeTypes();
     }
     // Splits the face across a diagonal; the new piece.

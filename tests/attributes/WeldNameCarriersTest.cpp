@@ -14,7 +14,7 @@ using Name = KRVTQxEmbeddedName;
 class WeldNameCarriers : public attrib_test::NamedBlock {
 protected:
     void SetUp() override {
-        NamedBlock::SetUp();
+        attrib_test::NamedBlock::SetUp();
         TQxRegisterAttributeTypes();
     }
     static std::vector<TQxAttribTagWeldName*> On(const ENTITY* e) {

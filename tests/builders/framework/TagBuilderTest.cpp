@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/attributes/AttribTestValues.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -49,33 +51,17 @@ public:
     std::vector<BODY*> pretagged;
 };
 
-class TagBuilderTest : public ::testing::Test {
+class TagBuilderTest : public attrib_test::NamedBlockWith<TQxBuilderHost> {
 protected:
     void SetUp() override {
-        RegisterTestNameTags();
         // The removal knows the type by its registered name: a mark of the number registered
         // under it stands for the real class (registered here while that is not built).
         if (const restore_def* known = restore_def::find(TestOrientationMark::c_typeName))
             TestOrientationMark::s_typeNumber = known->type_number();
         else
             TestOrientationMark::register_type(ATTRIB_TQx::s_subclasses);
-        host = new TQxBuilderHost;
-        TagUtil::set_tag_callbacks(host);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
-        faces = TQxListed<FACE>(body, api_get_faces);
-        edges = TQxListed<EDGE>(body, api_get_edges);
-        vertices = TQxListed<VERTEX>(body, api_get_vertices);
+        NamedBlockWith::SetUp();
     }
-    void TearDown() override {
-        KRV::test_clear_hooks();
-        body->lose();
-        TagUtil::delete_tag_callbacks();
-    }
-    TQxBuilderHost* host = nullptr;
-    BODY* body = nullptr;
-    std::vector<FACE*> faces;
-    std::vector<EDGE*> edges;
-    std::vector<VERTEX*> vertices;
 };
 
 // A kernel attribute and a name, as a step makes them.
