@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "attributes/FaceModNameTag.h"
@@ -63,8 +65,8 @@ struct TQxReplaceFaceTagFields {
     void AfterDuplicate() { m_faceCount = 0; }
 };
 
-// "TQx_replace_face_tag": a face a replace-face operation made, its workplane and a face
-// count that only a stored record sets.
+// "TQx_replace_face_tag": a face a replace-face operation made, its workplane and the
+// number of faces the feature replaced (0 until the builder counts them).
 class TQxReplaceFaceTagAttrib
     : public TQxFaceModNameTag<TQxReplaceFaceTagAttrib, KRVTQ::eReplaceFaceTagAttrib, TQxNameCopyVariant::eFaceOnly,
                                TQxReplaceFaceTagFields> {
@@ -76,6 +78,7 @@ public:
 
     std::uint32_t GetWorkplaneIdentifier() const { return fields().m_workplaneId; }
     std::uint32_t GetFaceCount() const { return fields().m_faceCount; }
+    void SetFaceCount(std::uint32_t count) { Modify([count](auto& f) { f.m_faceCount = count; }); }
 };
 
 struct TQxMoldTagFields {
@@ -106,6 +109,14 @@ public:
     TQxMoldTagAttrib() = default;
     TQxMoldTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t moldType, const NameSet& primary,
                      const NameSet& secondary);
+    // The same from sets in the names' own order. A template only so that a braced list
+    // still picks the constructor above.
+    template <class Order, class = std::enable_if_t<std::is_same_v<Order, std::less<KRVTQxEmbeddedName>>>>
+    TQxMoldTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, std::uint32_t moldType,
+                     const std::set<KRVTQxEmbeddedName, Order>& primary,
+                     const std::set<KRVTQxEmbeddedName, Order>& secondary)
+        : TQxMoldTagAttrib(owner, id, moldType, NameSet(primary.begin(), primary.end()),
+                           NameSet(secondary.begin(), secondary.end())) {}
 
     std::uint32_t GetMoldType() const { return fields().m_moldType; }
     const NameSet& GetPrimary() const { return fields().m_primary; }

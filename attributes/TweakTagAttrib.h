@@ -116,6 +116,7 @@ public:
     TQxReversedFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id, bool reversed);
 
     bool IsReversed() const { return fields().m_reversed; }
+    void SetReversed(bool reversed) { Modify([reversed](auto& f) { f.m_reversed = reversed; }); }
 };
 
 // "TQx_taper_reblend_tag": a face a taper with reblend made or changed.

@@ -236,6 +236,12 @@ TQxGapWeldTagAttrib::TQxGapWeldTagAttrib(ENTITY* owner, const KRVTQxFeatureIdent
     RegisterNewName();
 }
 
+bool TQxGapWeldTagAttrib::SetFirstEdgeOrderCount_1(const KRVTQxOrderCountData& orderCount) {
+    if (fields().m_edgeNames1.empty()) return false;
+    Modify([&orderCount](auto& f) { f.m_edgeNames1.front().SetOrderCountData(orderCount); });
+    return true;
+}
+
 namespace {
 // The first names of two lists: -1 when this one orders first, 1 when the other does, 0
 // when they tie. An empty list orders before a non-empty one; two empty lists tie.

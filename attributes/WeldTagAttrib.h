@@ -157,6 +157,13 @@ public:
     std::uint32_t GetFaceCyclicFlag() const { return fields().m_faceCyclic; }
     std::uint32_t GetCapFaceFlag() const { return fields().m_capFace; }
 
+    // The order count of the first side-1 edge name; false, changing nothing, when that
+    // list is empty.
+    bool SetFirstEdgeOrderCount_1(const KRVTQxOrderCountData& orderCount);
+    void SetFaceNames_1(const KRVTQxEmbeddedNameVec& names) { Modify([&names](auto& f) { f.m_faceNames1 = names; }); }
+    void SetFaceNames_2(const KRVTQxEmbeddedNameVec& names) { Modify([&names](auto& f) { f.m_faceNames2 = names; }); }
+    void SetFaceCyclicFlag(std::uint32_t flag) { Modify([flag](auto& f) { f.m_faceCyclic = flag; }); }
+
     // A strict weak order on the first names of the four lists (order counts, later
     // entries, identifiers and flags take no part); an empty list comes before any other.
     bool Less(const TQxGapWeldTagAttrib& other) const;

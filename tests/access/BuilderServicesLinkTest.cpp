@@ -214,7 +214,7 @@ void UseFaceModAndWeldAttributes(ENTITY* e, FACE* f) {
     const KRVTQxFeatureIdentifier id;
     const KRVTQxEmbeddedName name(1);
     const TQxMoldTagAttrib::NameSet names{name};
-    new TQxReversedFaceTagAttrib(e, id, true);
+    (new TQxReversedFaceTagAttrib(e, id, true))->SetReversed(false);
     auto* blend = new TQxBlendTagAttrib(e, id, KRVTQxBlendProgenitorId());
     blend->SetOrderCountData(KRVTQxOrderCountData(1, 2));
     (void)TQxBlendTagAttrib::HasBlendTagAttrib(e);
@@ -227,8 +227,9 @@ void UseFaceModAndWeldAttributes(ENTITY* e, FACE* f) {
     new TQxTaperReblendTagAttrib(e, id);
     new TQxTweakReblendTagAttrib(e, id);
     new TQxMoveFaceTagAttrib(e, id);
-    new TQxReplaceFaceTagAttrib(e, id, 1u);
+    (new TQxReplaceFaceTagAttrib(e, id, 1u))->SetFaceCount(2u);
     new TQxMoldTagAttrib(e, id, 1u, names, names);
+    new TQxMoldTagAttrib(e, id, 1u, std::set<KRVTQxEmbeddedName>{name}, std::set<KRVTQxEmbeddedName>());
     auto* extend = new TQxExtendSurfTagAttrib(e, id);
     extend->AddEdgeProgen(name);
     extend->AddFaceProgen(name);
@@ -243,8 +244,12 @@ void UseFaceModAndWeldAttributes(ENTITY* e, FACE* f) {
     (new TQxLocalFaceModifierTagAttrib(e, id))->MigrateOnTheFly();
 
     new TQxFilletWeldTagAttrib(f, id, KRVTQxFilletWeldProgenitorId());
-    new TQxGapWeldTagAttrib(f, id, KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(),
-                            KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(), false, true);
+    auto* gap = new TQxGapWeldTagAttrib(f, id, KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(),
+                                        KRVTQxOrderedEmbeddedNameVec(), KRVTQxEmbeddedNameVec(), false, true);
+    (void)gap->SetFirstEdgeOrderCount_1(KRVTQxOrderCountData(1, 2));
+    gap->SetFaceNames_1(KRVTQxEmbeddedNameVec());
+    gap->SetFaceNames_2(KRVTQxEmbeddedNameVec());
+    gap->SetFaceCyclicFlag(1u);
     new TQxGrooveWeldTagAttrib(e, id, name);
     new TQxWeldTagAttrib(e, id, std::vector<std::uint32_t>(), KRVTQxEmbeddedNameVec(), true);
     (new TQxWeldAttrib(e, std::vector<KRVTQxFeatureIdentifier>()))->AddFeatureIdentifier(id);

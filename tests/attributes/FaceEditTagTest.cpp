@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "attributes/FaceEditTagAttrib.h"
 #include "attributes/FeatureTagAttrib.h"
+#include "attributes/TweakTagAttrib.h"
+#include "attributes/WeldTagAttrib.h"
 #include "name/TagUtil.h"
 #include "tests/attributes/AttribTestValues.h"
 #include "tests/attributes/FaceModTestRows.h"
@@ -348,5 +352,79 @@ TEST_F(FaceEditTags, StitchTagFollowsSplitsAndCopiesAndGoesOnMerge) {
     EXPECT_EQ(TQxStitchTagAttrib::FindOn(edge), nullptr);
     ASSERT_TRUE(api_undo(1, stream).ok());
     EXPECT_EQ(TQxStitchTagAttrib::FindOn(edge), stitch);
+    EXPECT_EQ(Mismatch(), "");
+}
+
+// What the builders write into a tag after making it: the field shows the write, undo
+// gives back what the tag was made with, and the table follows both.
+TEST_F(FaceEditTags, BuilderWritesAreUndone) {
+    using Words = std::vector<std::uint32_t>;
+    auto cookies = [](const KRVTQxEmbeddedNameVec& names) {
+        Words w;
+        for (const KRVTQxEmbeddedName& n : names) w.push_back(n.NameCookie());
+        return w;
+    };
+    const auto faces = Of(api_get_faces);
+    TQxReplaceFaceTagAttrib* replace = nullptr;
+    TQxReversedFaceTagAttrib* reversed = nullptr;
+    TQxGapWeldTagAttrib* gap = nullptr;
+    Step([&] {
+        replace = new TQxReplaceFaceTagAttrib(faces[0], Id(5), 4);
+        reversed = new TQxReversedFaceTagAttrib(faces[1], Id(5), true);
+        gap = new TQxGapWeldTagAttrib(faces[2], Id(5), {{N(3), KRVTQxOrderCountData(0, 0)}}, Vec({4}),
+                                      {{N(5), KRVTQxOrderCountData(0, 0)}}, Vec({6}), 0, 1);
+    });
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        std::function<Words()> read;
+        Words written;
+    } cases[] = {
+        {"face count", [&] { replace->SetFaceCount(3); }, [&] { return Words{replace->GetFaceCount()}; }, {3}},
+        {"reversed", [&] { reversed->SetReversed(!reversed->IsReversed()); },
+         [&] { return Words{reversed->IsReversed() ? 1u : 0u}; }, {0}},
+        {"first side-1 edge order count", [&] { EXPECT_TRUE(gap->SetFirstEdgeOrderCount_1(KRVTQxOrderCountData(2, 3))); },
+         [&] {
+             const KRVTQxOrderCountData& oc = gap->GetEdgeNames_1().front().OrderCountData();
+             return Words{static_cast<std::uint32_t>(oc.Order()), static_cast<std::uint32_t>(oc.Count())};
+         },
+         {2, 3}},
+        {"side-1 face names", [&] { gap->SetFaceNames_1(Vec({7, 8})); }, [&] { return cookies(gap->GetFaceNames_1()); },
+         {7, 8}},
+        {"side-2 face names", [&] { gap->SetFaceNames_2(Vec({0})); }, [&] { return cookies(gap->GetFaceNames_2()); }, {0}},
+        {"face cyclic", [&] { gap->SetFaceCyclicFlag(1); }, [&] { return Words{gap->GetFaceCyclicFlag()}; }, {1}},
+    };
+    for (const auto& c : cases) {
+        const Words asMade = c.read();
+        Step(c.write);
+        EXPECT_EQ(c.read(), c.written) << c.what;
+        EXPECT_EQ(Mismatch(), "") << c.what;
+        ASSERT_TRUE(api_undo(1, stream).ok()) << c.what;
+        EXPECT_EQ(c.read(), asMade) << c.what;
+        EXPECT_EQ(Mismatch(), "") << c.what;
+    }
+
+    // No first side-1 edge name to write to: nothing changes.
+    auto* bare = new TQxGapWeldTagAttrib(faces[3], Id(5), {}, Vec({4}), {}, Vec({6}), 0, 1);
+    EXPECT_FALSE(bare->SetFirstEdgeOrderCount_1(KRVTQxOrderCountData(2, 3)));
+    EXPECT_TRUE(bare->GetEdgeNames_1().empty());
+}
+
+// A builder's sets in the names' own order make the tag the library's sets make.
+TEST_F(FaceEditTags, MoldTagFromSetsInTheNamesOwnOrder) {
+    using StdNames = std::set<KRVTQxEmbeddedName>;
+    const auto faces = Of(api_get_faces);
+    TQxMoldTagAttrib* fromStd = nullptr;
+    TQxMoldTagAttrib* fromNames = nullptr;
+    TQxMoldTagAttrib* empty = nullptr;
+    Step([&] {
+        fromStd = new TQxMoldTagAttrib(faces[0], Id(5), 2, StdNames{N(6), N(4)}, StdNames{N(2)});
+        fromNames = new TQxMoldTagAttrib(faces[1], Id(5), 2, Names{N(4), N(6)}, Names{N(2)});
+        empty = new TQxMoldTagAttrib(faces[2], Id(6), 1, StdNames(), StdNames());
+    });
+    EXPECT_EQ(fromStd->GetPrimary(), (Names{N(4), N(6)}));
+    EXPECT_EQ(fromStd->GetSecondary(), Names{N(2)});
+    EXPECT_TRUE(fromStd->IsEqual(fromNames));
+    EXPECT_TRUE(empty->GetPrimary().empty() && empty->GetSecondary().empty());
     EXPECT_EQ(Mismatch(), "");
 }
