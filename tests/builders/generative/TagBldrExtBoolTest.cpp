@@ -382,23 +382,19 @@ std::unique_ptr<TQxTagBldrExtBool> MakeBuilder(int version, bool skipCopy, KRVTQ
     return std::make_unique<TQxTagBldrExtBool_01>(5u, OurFeature(), names, skipCopy);
 }
 
-std::vector<std::string> ExtBoolTagsOn(ENTITY* e) {
-    std::vector<std::string> out;
-    for (TQxExtBoolTagAttrib* t = TQxExtBoolTagAttrib::FindOn(e); t != nullptr; t = TQxExtBoolTagAttrib::FindNextOn(t)) {
-        const KRVTQxGenTag& g = t->GetToolGenTag();
-        const Id& id = t->GetBlankProgenitorId();
-        out.push_back(std::to_string(g.GetProfileNumber()) + " " + std::to_string(g.GetPathNumber()) + " " +
-                      std::to_string(g.GetFlags()) + " | " + std::to_string(id.GetEntityType()) + " " +
-                      std::to_string(id.GetProgenitorName().NameCookie()) + " " + std::to_string(id.GetPlaneNodeId()) +
-                      (t->GetFeatureIdentifier() == OurFeature() ? "" : " (other feature)"));
-    }
-    return out;
-}
-
 std::string ToolBlank(KRVTQxGenTag g, Id id) {
     return std::to_string(g.GetProfileNumber()) + " " + std::to_string(g.GetPathNumber()) + " " +
            std::to_string(g.GetFlags()) + " | " + std::to_string(id.GetEntityType()) + " " +
            std::to_string(id.GetProgenitorName().NameCookie()) + " " + std::to_string(id.GetPlaneNodeId());
+}
+
+// Each ext-bool tag on the entity, newest first.
+std::vector<std::string> ExtBoolTagsOn(ENTITY* e) {
+    std::vector<std::string> out;
+    for (TQxExtBoolTagAttrib* t = TQxExtBoolTagAttrib::FindOn(e); t != nullptr; t = TQxExtBoolTagAttrib::FindNextOn(t))
+        out.push_back(ToolBlank(t->GetToolGenTag(), t->GetBlankProgenitorId()) +
+                      (t->GetFeatureIdentifier() == OurFeature() ? "" : " (other feature)"));
+    return out;
 }
 
 std::vector<KRVTQxGenTag> GenTagsOn(ENTITY* e) {
