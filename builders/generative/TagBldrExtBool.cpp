@@ -238,8 +238,10 @@ void TQxTagBldrExtBool::ProcessAnnotatedEntities_BothToolAndBlank(const void* co
                 static_cast<TQxAttribTagExtBoolProgenitor*>(blank)->fields().m_genTag);
             TQxNameInPartition(entity, [&] { new TQxExtBoolTagAttrib(entity, get_featureIdentifier(), tag, id); });
             const EType type = id.GetEntityType();
-            if (type == KRVTQxExtBoolProgenitorId::eVertex || type == KRVTQxExtBoolProgenitorId::eEdge ||
-                type == KRVTQxExtBoolProgenitorId::eFace)
+            // A blank entity the application never named has name 0, which is no name to report.
+            if ((type == KRVTQxExtBoolProgenitorId::eVertex || type == KRVTQxExtBoolProgenitorId::eEdge ||
+                 type == KRVTQxExtBoolProgenitorId::eFace) &&
+                id.GetProgenitorName().IsNotNull())
                 used.insert(id.GetProgenitorName());
         });
     });

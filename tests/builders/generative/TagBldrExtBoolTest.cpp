@@ -627,4 +627,21 @@ TEST_F(ExtBoolTest, StageOneReadsOnlyCarriersOfTheirOwnClass) {
     EXPECT_EQ(host->UsedNames(), Names{KRVTQxEmbeddedName(30)});
 }
 
+// A blank entity without a name still joins the tool's tag, but name 0 is never reported.
+TEST_F(ExtBoolTest, StageOneNeverReportsTheNullName) {
+    KRV::modelling_step step;
+    const Id nameless(Id::eFace, KRVTQxEmbeddedName(), 0);
+    Name([&] {
+        ATTRIB_TAG* toolSide = new TQxAttribTagEmbeddedGenTag(vertices[0], 3, 4, 5, 0x12, 6, KRVTQxOrderCountData(0, 0));
+        ATTRIB_TAG* blankSide =
+            new TQxAttribTagExtBoolProgenitor(vertices[1], TQxProgenitorBldrExtBool::IdWords(nameless), nullptr, nullptr);
+        host->AddAnnotatedEntity(&step, edges[0]);
+        host->AddProgenitor(&step, edges[0], step.record<BoolProgenitor>({0, {toolSide, blankSide}, {}, {}}));
+    });
+    std::unique_ptr<TQxTagBldrExtBool> builder = MakeBuilder(1, false, &names);
+    ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder.get(), &step));
+    EXPECT_EQ(ExtBoolTagsOn(edges[0]), std::vector<std::string>{ToolBlank(Tag(3, 4, 0x12), nameless)});
+    EXPECT_TRUE(host->UsedNames().empty());
+}
+
 } // namespace
