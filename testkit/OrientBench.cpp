@@ -42,16 +42,6 @@ void TQxOrientHost::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) {
     if (api_copy_entity(entity, made).ok()) copy = made;
 }
 
-BODY* TQxBodyOf(const std::vector<FACE*>& faces) {
-    auto* shell = new SHELL;
-    for (FACE* f : faces) shell->add_face(f);
-    auto* lump = new LUMP;
-    lump->add_shell(shell);
-    auto* body = new BODY;
-    body->add_lump(lump);
-    return body;
-}
-
 namespace {
 
 position Raised(const position& p, int level) { return {p.x(), p.y(), p.z() + level}; }
@@ -115,7 +105,7 @@ TQxQuadGrid::TQxQuadGrid(const std::vector<position>& polyline, bool closed, int
         faces.insert(faces.begin(), bottom);
         faces.push_back(top);
     }
-    body = TQxBodyOf(faces);
+    body = KRV::make_body(faces);
 }
 
 TQxQuadGrid::~TQxQuadGrid() {
@@ -147,7 +137,7 @@ TQxCylinder::TQxCylinder(double topSeam) {
         loop->add_coedge(new COEDGE(edge, sense));
     }
     topDisc = disc(topCircle, {0, 0, 1}, {0, 0, 1}, FORWARD);
-    body = TQxBodyOf({bottomDisc, barrel, topDisc});
+    body = KRV::make_body({bottomDisc, barrel, topDisc});
 }
 
 TQxCylinder::~TQxCylinder() {

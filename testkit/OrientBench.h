@@ -63,9 +63,6 @@ struct TQxCylinder {
     EDGE* topCircle = nullptr;
 };
 
-// A solid body of one lump and one shell holding the faces.
-BODY* TQxBodyOf(const std::vector<FACE*>& faces);
-
 // A wire body through the points, each edge with a generated tag of profile number
 // first + index (word 1: 0).
 BODY* TQxTaggedWire(const std::vector<KRV::position>& points, bool closed, std::uint32_t first = 1);

@@ -10,6 +10,7 @@
 #include "attributes/FeatureOrientationAttrib.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
 #include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Builders.h"
 #include "platform/kernel/Geometry.h"
 #include "platform/kernel/KernelError.h"
 #include "platform/kernel/KernelHeap.h"
@@ -313,25 +314,31 @@ TEST_F(FeatOrientTest, LoftWalksThatSetNothing) {
 // starts on its profile coedge.
 TEST_F(FeatOrientTest, TwoFaceLoftWalksOnlyWithTheSwitch) {
     struct Case {
+        const char* name;
         bool sw;
         std::uint32_t secondProfile;
+        bool namedFirstFace;
         position root;
     };
     const Case cases[] = {
-        {false, 1, {}},
-        {true, 1, {1, 0.5, 0}},  // a smaller profile number replaces the first face
-        {true, 3, {0.5, 0, 0}},  // a larger one does not
+        {"no switch", false, 1, false, {}},
+        {"a smaller profile number replaces the first face", true, 1, false, {1, 0.5, 0}},
+        {"a larger one does not", true, 3, false, {0.5, 0, 0}},
+        // Found first, and its first coedge has no partner: the search ends there.
+        {"a named face of the start section on the boundary", true, 1, true, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sw) + " " + std::to_string(c.secondProfile));
+        SCOPED_TRACE(c.name);
         TQxQuadGrid two({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false, 1, false);
+        if (c.namedFirstFace) TQxGiveGenTag(two.quads[0][0], 0, 1, 0x4);
         TQxGiveLoftTags(two.quads[0][0], {{2, 1}, {2, 2}});
         TQxGiveLoftTags(two.quads[0][1], {{c.secondProfile, 1}, {c.secondProfile, 2}});
         for (std::size_t k = 0; k < 2; ++k) TQxGiveGenTag(two.rows[1][k], static_cast<std::uint32_t>(k) + 1, 2, 258);
         BODY* profile = Keep(TQxTaggedWire({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false));
         ASSERT_TRUE(WalkLoft(false, two.body, profile, 1, 2, c.sw));
-        EXPECT_EQ(CurveCounts(two.faces), (std::vector<std::size_t>(2, c.sw ? 1 : 0)));
-        if (!c.sw) continue;
+        const bool walks = c.sw && !c.namedFirstFace;
+        EXPECT_EQ(CurveCounts(two.faces), (std::vector<std::size_t>(2, walks ? 1 : 0)));
+        if (!walks) continue;
         ASSERT_NE(LineOf(two.faces[0]), nullptr);
         EXPECT_TRUE(Near(LineOf(two.faces[0])->root(), c.root));
         EXPECT_TRUE(Near(LineOf(two.faces[0])->direction(), {0, 0, 1}));
@@ -367,13 +374,27 @@ struct Ring {
     BODY* profile;
 };
 
-TEST_F(FeatOrientTest, AClosedLoftWithoutTheSwitchGoesRoundToItsStart) {
-    Ring ring(false, 2);
-    TQxFeatOrientAttribBldrLoft loft(ring.grid.body, ring.profile, 1, 9, false);
-    ASSERT_TRUE(TQxFeatOrientAttribBldrLoft::s_SetFeatureOrientationCurve(&loft));
-    EXPECT_EQ(loft.GetEndSection(), 1u);
-    EXPECT_EQ(CurveCounts(ring.grid.quads[0]), (std::vector<std::size_t>{1, 1, 1, 1}));
-    for (FACE* f : ring.grid.quads[0]) EXPECT_NE(ProfilePosition(f), nullptr);
+// Without the switch the start is an edge of the start section. The earlier builder then
+// ends where it began, going round; the later one ends at the section of the first other
+// loft-tagged edge in body order (the second vertical edge here).
+TEST_F(FeatOrientTest, AClosedLoftWithoutTheSwitchStartsOnAnEdgeOfTheStartSection) {
+    struct Case {
+        bool later;
+        std::uint32_t endSection;
+        std::vector<std::size_t> curves;
+    };
+    const Case cases[] = {{false, 1, {1, 1, 1, 1}}, {true, 2, {1, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.later ? "later builder" : "earlier builder");
+        Ring ring(c.later, 2);
+        TQxFeatOrientAttribBldrLoft loft(ring.grid.body, ring.profile, 1, 9, false);
+        TQxFeatOrientAttribBldrLoft_01 loft01(ring.grid.body, ring.profile, 1, 9, false);
+        TQxFeatOrientAttribBldrLoft* b = c.later ? &loft01 : &loft;
+        ASSERT_TRUE(TQxFeatOrientAttribBldrLoft::s_SetFeatureOrientationCurve(b));
+        EXPECT_EQ(b->GetEndSection(), c.endSection);
+        EXPECT_EQ(CurveCounts(ring.grid.quads[0]), c.curves);
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(ProfilePosition(ring.grid.quads[0][k]) != nullptr, c.curves[k] == 1);
+    }
 }
 
 TEST_F(FeatOrientTest, AClosedLoftWhoseEndSectionNoEdgeCarriesStopsAfterOneRound) {
@@ -436,7 +457,7 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
     auto* loop = new LOOP;
     pointless->add_loop(loop);
     loop->add_coedge(new COEDGE(curveless, FORWARD));
-    Keep(TQxBodyOf({loopless, coedgeless, pointless}));
+    Keep(KRV::make_body({loopless, coedgeless, pointless}));
 
     TQxFeatOrientAttribBldrSweep sweep(body, nullptr, false);
     using S = TQxFeatOrientAttribBldrSweep;
