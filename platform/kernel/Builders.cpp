@@ -35,16 +35,6 @@ std::vector<REVBIT> chain_senses(const std::vector<EDGE*>& edges) {
     return senses;
 }
 
-BODY* body_of_faces(const std::vector<FACE*>& faces) {
-    auto* shell = new SHELL;
-    for (FACE* f : faces) shell->add_face(f);
-    auto* lump = new LUMP;
-    lump->add_shell(shell);
-    auto* body = new BODY;
-    body->add_lump(lump);
-    return body;
-}
-
 std::vector<VERTEX*> vertices_at(const std::vector<position>& points) {
     std::vector<VERTEX*> v;
     for (const position& p : points) v.push_back(make_vertex(p));
@@ -68,6 +58,16 @@ bool distinct_points(const std::vector<position>& points, bool closed) {
 } // namespace
 
 VERTEX* make_vertex(const position& p) { return new VERTEX(new APOINT(p)); }
+
+BODY* make_body(const std::vector<FACE*>& faces) {
+    auto* shell = new SHELL;
+    for (FACE* f : faces) shell->add_face(f);
+    auto* lump = new LUMP;
+    lump->add_shell(shell);
+    auto* body = new BODY;
+    body->add_lump(lump);
+    return body;
+}
 
 EDGE* make_straight_edge(VERTEX* start, VERTEX* end) {
     require(start != nullptr && end != nullptr, "an edge needs two vertices");
@@ -118,12 +118,12 @@ BODY* make_block(const position& low, const position& high) {
         for (int k = 0; k < 4; ++k) loop.push_back(edge(f[k], f[(k + 1) % 4]));
         made.push_back(make_planar_face(loop));
     }
-    return body_of_faces(made);
+    return make_body(made);
 }
 
 BODY* make_sheet(const std::vector<position>& corners) {
     require(corners.size() >= 3 && distinct_points(corners, true), "a sheet needs three or more distinct corners");
-    return body_of_faces({make_planar_face(polyline(vertices_at(corners), true))});
+    return make_body({make_planar_face(polyline(vertices_at(corners), true))});
 }
 
 BODY* make_wire(const std::vector<position>& points, bool closed) {

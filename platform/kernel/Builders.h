@@ -16,6 +16,8 @@ EDGE* make_straight_edge(VERTEX* start, VERTEX* end);
 // coedges run along the chain, the face normal follows it (counterclockwise seen from the
 // normal side). Edges that already have coedges get partners.
 FACE* make_planar_face(const std::vector<EDGE*>& edges);
+// A body of one lump and one shell holding the faces, in order.
+BODY* make_body(const std::vector<FACE*>& faces);
 // A block with opposite corners `low` and `high` (low < high in every coordinate): one lump,
 // one shell, 6 outward faces, 12 edges, 8 vertices.
 BODY* make_block(const position& low, const position& high);
