@@ -17,6 +17,7 @@
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Topology.h"
+#include "platform/kernel/Queries.h"
 #include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
 #include "testkit/TestNameTags.h"
@@ -77,6 +78,31 @@ std::optional<Name> OneNameOf(const ENTITY* e, const KRVTQxFeatureIdentifier& fe
     if (tags.empty()) return std::nullopt;
     return NameOf(tags.front()->GetGenTag());
 }
+
+// The side a name was made on: the generated tag's disambiguation leaf, the sweep tag's
+// coedge direction.
+inline std::uint32_t SideOf(const TQxGenTagAttrib* t) {
+    const TQxGenTagDisambiguationAttrib* leaf = TQxGenTagDisambiguationAttrib::FindLeafOn(t);
+    return leaf == nullptr ? 0u : leaf->GetFlags();
+}
+inline std::uint32_t SideOf(const TQxSweepGenTagAttrib* t) { return t->GetCoedgeDirection(); }
+
+// The tags of class T and the feature on the edges and vertices of the body.
+template <class T>
+std::size_t TagsOnEdgesAndVertices(ENTITY* body, const KRVTQxFeatureIdentifier& feature) {
+    std::size_t n = 0;
+    for (EDGE* e : TQxListed<EDGE>(body, api_get_edges)) n += TagsOf<T>(e, feature).size();
+    for (VERTEX* v : TQxListed<VERTEX>(body, api_get_vertices)) n += TagsOf<T>(v, feature).size();
+    return n;
+}
+
+// One entity of the square and the name a pass should give it (none: no name), with its side.
+struct SquareRow {
+    const char* what;
+    ENTITY* entity;
+    std::optional<Name> expected;
+    std::uint32_t side;
+};
 
 // The extruded square in a history of its own, its profile named by a sketch feature:
 // profile edge i (p = 11 + i), profile vertex i (v = 21 + i), the path edge (q = 31);
@@ -145,6 +171,50 @@ protected:
     // The carrier the operation made for an input.
     TQxAttribTagEmbeddedGenTag* CarrierOf(const ENTITY* input) const {
         return TQxSweepGenTagCarrier(square->carriers.at(input));
+    }
+
+    // What a pass names on the square: the lateral faces (p, q, 0x14) and the caps (cap,
+    // capPath, 0x4 and 0xC) when `faces`; the lateral edges (v, q, 0x12), top edges (p, q,
+    // 0x0A) and back vertices (v, q, 0x09) when `edgesAndVertices`. Profile edge 0's side
+    // goes with its names.
+    std::vector<SquareRow> SquareNames(bool faces, bool edgesAndVertices, std::uint32_t cap,
+                                       std::uint32_t capPath) const {
+        auto when = [](bool on, Name n) { return on ? std::optional<Name>(n) : std::nullopt; };
+        std::vector<SquareRow> rows;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint32_t side = i == 0 ? 1 : 0;
+            rows.push_back({"lateral face", square->lateralFaces[i], when(faces, {P(i), c_path, 0x14}), side});
+            rows.push_back({"lateral edge", square->lateralEdges[i], when(edgesAndVertices, {V(i), c_path, 0x12}), 0});
+            rows.push_back({"top edge", square->topEdges[i], when(edgesAndVertices, {P(i), c_path, 0x0A}), side});
+            rows.push_back({"back vertex", square->backVertices[i], when(edgesAndVertices, {V(i), c_path, 0x09}), 0});
+        }
+        rows.push_back({"start cap", square->startCap, when(faces, {cap, capPath, 0x4}), 0});
+        rows.push_back({"end cap", square->endCap, when(faces, {cap, capPath, 0xC}), 0});
+        return rows;
+    }
+    // The rows' names of class T (none of them unless `named`), each made inside its
+    // entity's partition.
+    template <class T>
+    void ExpectNames(const std::vector<SquareRow>& rows, bool named) const {
+        for (const SquareRow& r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(OneNameOf<T>(r.entity, feature), named ? r.expected : std::nullopt);
+            if (!named || !r.expected) continue;
+            EXPECT_EQ(SideOf(TagsOf<T>(r.entity, feature).front()), r.side);
+            EXPECT_GE(host->PartitionScopes(r.entity), 1);
+        }
+    }
+    // The quick-lookup table equals the names after the pass, its undo and its redo, and
+    // the rows' names go and come back with it.
+    template <class T>
+    void ExpectTableThroughUndoAndRedo(const std::vector<SquareRow>& rows) {
+        EXPECT_EQ(Mismatch(), "");
+        Undo();
+        EXPECT_EQ(Mismatch(), "");
+        ExpectNames<T>(rows, false);
+        Redo();
+        EXPECT_EQ(Mismatch(), "");
+        ExpectNames<T>(rows, true);
     }
 
     const KRVTQxFeatureIdentifier sketch = Id(7);

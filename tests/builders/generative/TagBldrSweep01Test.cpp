@@ -86,43 +86,10 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
         builder = std::make_unique<TQxTagBldrSweep_02>(scope, feature, &square->names, false, 0);
     ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder.get(), square->Context()));
 
-    const bool acts = scope != 0;
-    const bool edgesAndVertices = scope == 1 || scope == 13;
-    const std::uint32_t cap = version == 1 ? c_cap : 0;
-    struct Row {
-        const char* what;
-        ENTITY* entity;
-        std::optional<Name> expected;
-        std::uint32_t side;
-    };
-    std::vector<Row> rows;
-    auto when = [](bool on, Name n) { return on ? std::optional<Name>(n) : std::nullopt; };
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t side = i == 0 ? 1 : 0;
-        rows.push_back({"lateral face", square->lateralFaces[i], when(acts, {P(i), c_path, 0x14}), side});
-        rows.push_back({"lateral edge", square->lateralEdges[i], when(edgesAndVertices, {V(i), c_path, 0x12}), 0});
-        rows.push_back({"top edge", square->topEdges[i], when(edgesAndVertices, {P(i), c_path, 0x0A}), side});
-        rows.push_back({"back vertex", square->backVertices[i], when(edgesAndVertices, {V(i), c_path, 0x09}), 0});
-    }
-    rows.push_back({"start cap", startCap, when(acts, {cap, c_path, 0x4}), 0});
-    rows.push_back({"end cap", square->endCap, when(acts, {cap, c_path, 0xC}), 0});
-    auto check = [&](bool named) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(r.what);
-            EXPECT_EQ(OneNameOf<TQxSweepGenTagAttrib>(r.entity, feature), named ? r.expected : std::nullopt);
-            if (named && r.expected) {
-                EXPECT_EQ(TagsOf<TQxSweepGenTagAttrib>(r.entity, feature).front()->GetCoedgeDirection(), r.side);
-            }
-        }
-    };
-    check(true);
-
-    std::size_t carried = 0;
-    for (EDGE* e : TQxListed<EDGE>(square->body, api_get_edges))
-        carried += TagsOf<TQxSweepGenTagAttrib>(e, sketch).size();
-    for (VERTEX* v : TQxListed<VERTEX>(square->body, api_get_vertices))
-        carried += TagsOf<TQxSweepGenTagAttrib>(v, sketch).size();
-    EXPECT_EQ(carried, scope == 2 ? 0u : 6u);
+    const std::vector<SquareRow> rows =
+        SquareNames(scope != 0, scope == 1 || scope == 13, version == 1 ? c_cap : 0, c_path);
+    ExpectNames<TQxSweepGenTagAttrib>(rows, true);
+    EXPECT_EQ(TagsOnEdgesAndVertices<TQxSweepGenTagAttrib>(square->body, sketch), scope == 2 ? 0u : 6u);
     // Version 02 gives the start cap's edges and vertices the feature in scope 1 only.
     std::size_t restamped = 0;
     for (EDGE* e : capEdges) restamped += TagsOf<TQxGenTagAttrib>(e, feature).size();
@@ -130,13 +97,7 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
     EXPECT_EQ(restamped, version == 2 && scope == 1 ? 8u : 0u);
     EXPECT_TRUE(builder->EdgeFaceNames().empty());
 
-    EXPECT_EQ(Mismatch(), "");
-    Undo();
-    EXPECT_EQ(Mismatch(), "");
-    check(false);
-    Redo();
-    EXPECT_EQ(Mismatch(), "");
-    check(true);
+    ExpectTableThroughUndoAndRedo<TQxSweepGenTagAttrib>(rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,

@@ -30,54 +30,11 @@ TEST_P(SweepAnnotationPass, NamesTheExtrudedSquare) {
     TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
     ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations));
 
-    const bool acts = scope != 0;
-    const bool edgesAndVertices = scope == 1 || scope == 13;
-    struct Row {
-        const char* what;
-        ENTITY* entity;
-        std::optional<Name> expected;
-        std::uint32_t side;
-    };
-    std::vector<Row> rows;
-    auto when = [](bool on, Name n) { return on ? std::optional<Name>(n) : std::nullopt; };
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::uint32_t side = i == 0 ? 1 : 0;
-        rows.push_back({"lateral face", square->lateralFaces[i], when(acts, {P(i), c_path, 0x14}), side});
-        rows.push_back({"lateral edge", square->lateralEdges[i], when(edgesAndVertices, {V(i), c_path, 0x12}), 0});
-        rows.push_back({"top edge", square->topEdges[i], when(edgesAndVertices, {P(i), c_path, 0x0A}), side});
-        rows.push_back({"back vertex", square->backVertices[i], when(edgesAndVertices, {V(i), c_path, 0x09}), 0});
-    }
-    rows.push_back({"start cap", square->startCap, when(acts, {c_cap, 0, 0x4}), 0});
-    rows.push_back({"end cap", square->endCap, when(acts, {c_cap, 0, 0xC}), 0});
-    auto check = [&](bool named) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(r.what);
-            EXPECT_EQ(OneNameOf<TQxGenTagAttrib>(r.entity, feature), named ? r.expected : std::nullopt);
-            if (!named || !r.expected) continue;
-            const TQxGenTagDisambiguationAttrib* side =
-                TQxGenTagDisambiguationAttrib::FindLeafOn(TagsOf<TQxGenTagAttrib>(r.entity, feature).front());
-            EXPECT_EQ(side == nullptr ? 0u : side->GetFlags(), r.side);
-            // Every name made inside its entity's partition.
-            EXPECT_GE(host->PartitionScopes(r.entity), 1);
-        }
-    };
-    check(true);
-
-    std::size_t carried = 0;
-    for (EDGE* e : TQxListed<EDGE>(square->body, api_get_edges)) carried += TagsOf<TQxGenTagAttrib>(e, sketch).size();
-    for (VERTEX* v : TQxListed<VERTEX>(square->body, api_get_vertices))
-        carried += TagsOf<TQxGenTagAttrib>(v, sketch).size();
-    EXPECT_EQ(carried, scope == 2 ? 0u : 6u);
+    const std::vector<SquareRow> rows = SquareNames(scope != 0, scope == 1 || scope == 13, c_cap, 0);
+    ExpectNames<TQxGenTagAttrib>(rows, true);
+    EXPECT_EQ(TagsOnEdgesAndVertices<TQxGenTagAttrib>(square->body, sketch), scope == 2 ? 0u : 6u);
     EXPECT_EQ(builder.ToolBodies().empty(), scope != 2);
-
-    // The quick-lookup table through the pass, its undo and its redo.
-    EXPECT_EQ(Mismatch(), "");
-    Undo();
-    EXPECT_EQ(Mismatch(), "");
-    check(false);
-    Redo();
-    EXPECT_EQ(Mismatch(), "");
-    check(true);
+    ExpectTableThroughUndoAndRedo<TQxGenTagAttrib>(rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, SweepAnnotationPass, ::testing::Values(0u, 1u, 2u, 13u));
