@@ -2,18 +2,10 @@
 
 #include "attributes/GenTagAttrib.h"
 #include "builders/framework/TagBuilder.h"
+#include "builders/generative/TagBldrSweep.h"
 #include "platform/kernel/Queries.h"
 
 namespace {
-
-// The generated names' kind code of an entity.
-std::uint32_t GenTagEntityKind(const ENTITY* e) {
-    if (is_vertex(e)) return 1;
-    if (is_edge(e)) return 2;
-    if (is_coedge(e)) return 3;
-    if (is_face(e)) return 4;
-    return 0;
-}
 
 // Side 1 or 2 from the tag's disambiguation leaf (bit 0: forward use), 0 without one.
 std::uint32_t SideOf(const TQxGenTagAttrib* tag) {
@@ -44,7 +36,7 @@ ZOV_ANNO::anno_info_base* TQxExtrude_progenitor_data_creator::build_anno_info_da
     const TQxGenTagAttrib* attrib = TQxGenTagAttrib::FindLeafOn(entity);
     if (attrib == nullptr) return nullptr;
     const KRVTQxGenTag& tag = attrib->GetGenTag();
-    return new TQxExtrude_Anno_Info(tag.GetProfileNumber(), tag.GetPathNumber(), GenTagEntityKind(entity),
+    return new TQxExtrude_Anno_Info(tag.GetProfileNumber(), tag.GetPathNumber(), TQxSweepCarrierKind(entity),
                                     tag.GetFlags());
 }
 
@@ -59,6 +51,6 @@ ZOV_ANNO::anno_info_base* TQxSweep_progenitor_data_creator::build_anno_info_data
     const TQxGenTagAttrib* attrib = TQxGenTagAttrib::FindLeafOn(entity);
     if (attrib == nullptr) return nullptr;
     const KRVTQxGenTag& tag = attrib->GetGenTag();
-    return new TQxSweep_Anno_Info(tag.GetProfileNumber(), tag.GetPathNumber(), GenTagEntityKind(entity),
+    return new TQxSweep_Anno_Info(tag.GetProfileNumber(), tag.GetPathNumber(), TQxSweepCarrierKind(entity),
                                   tag.GetFlags(), SideOf(attrib), OrderCountOf(attrib));
 }
