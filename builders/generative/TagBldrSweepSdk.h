@@ -13,8 +13,9 @@ class sweep_annotation_data;
 // Names a swept body from the kernel's annotation data: each new entity's records say its
 // role by a code (the progenitor record's type minus 5) and hold the information records
 // the sweep's creator built for the profile, path and guide entities. The names are those
-// of version 01, made through the family's rows and name makers; every selection takes
-// the default scheme, whatever the scope, no row tests the scope and no tool body is kept.
+// of version 01, made through the family's rows and name makers; the selections from the
+// records take the default scheme whatever the scope, no row tests the scope and no tool
+// body is kept.
 class TQxTagBldrSweep_SDK : public TQxTagBldrSweep_02 {
 public:
     TQxTagBldrSweep_SDK(const KRVTQ::KRVHVxTaggingScope& scope, const KRVTQxFeatureIdentifier& feature,
