@@ -289,5 +289,93 @@ TEST_F(SweepSdkTest, TheStartCapRestampsItsEdgesAndVertices) {
     }
 }
 
+// ---- the selections
+
+// A kernel data holding the record (none: no record).
+ZOV_ANNO::progenitor_data* Holding(ZOV_ANNO::anno_info_base* record) {
+    auto* data = new ZOV_ANNO::progenitor_data;
+    data->set_anno_info_base(record);
+    return data;
+}
+
+// The selection from the records keeps the default scheme in every scope: against a
+// lateral tag already chosen, a back-face candidate wins by its smaller flags, where the
+// lateral-over-back scheme would keep the lateral one. The side never comes along; the
+// order count does.
+TEST(SweepSdkSelection, FromTheRecords) {
+    const KRVTQxGenTag lateral = Tag(0, 0, 0x14);
+    struct Case {
+        const char* what;
+        ZOV_ANNO::anno_info_base* profile; // null: no profile data
+        ZOV_ANNO::anno_info_base* path;    // null: no path data
+        KRVTQxGenTag chosen;
+        bool selected;
+        Name tag;
+        KRVTQxOrderCountData orderCount;
+    };
+    const std::vector<Case> cases = {
+        {"back face over the chosen lateral tag", new TQxExtrude_Anno_Info(0, 0, 4, 0xC), nullptr, lateral, true,
+         Name{0, 0, 0xC}, {}},
+        {"path record's primary as second number", new TQxSweep_Anno_Info(7, 8, 2, 0x2, 1, {2, 3}),
+         new TQxExtrude_Anno_Info(31, 32, 2, 0x2), KRVTQxGenTag(), true, Name{7, 31, 0x2}, {2, 3}},
+        {"no path record: the profile's second number", new TQxSweep_Anno_Info(7, 8, 2, 0x2, 2, {}), nullptr,
+         KRVTQxGenTag(), true, Name{7, 8, 0x2}, {}},
+        {"the chosen tag stays when it wins", new TQxExtrude_Anno_Info(9, 0, 2, 0x2), nullptr, Tag(3, 0, 0x2), true,
+         Name{3, 0, 0x2}, {}},
+        {"no profile data", nullptr, new TQxExtrude_Anno_Info(31, 0, 2, 0x2), KRVTQxGenTag(), false, Name{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Data record(10, c.profile != nullptr ? Holding(c.profile) : nullptr,
+                          c.path != nullptr ? Holding(c.path) : nullptr);
+        TQxEmbeddedGenTagData data;
+        data.tag = c.chosen;
+        EXPECT_EQ(TQxTagBldrSweep_SDK::GetNewGenTagFromProgenitor(&record, data), c.selected);
+        EXPECT_EQ(NameOf(data.tag), c.tag);
+        EXPECT_EQ(data.disambiguation, KRVTQxGenTag::eNoDisambiguation);
+        EXPECT_TRUE(data.orderCount == c.orderCount);
+    }
+    // A profile data without a record, or with a record of another class, selects nothing.
+    class Foreign : public TQxAnnoInfo<Foreign> {
+    public:
+        bool is_equal(const ZOV_ANNO::anno_info_base*) const override { return false; }
+    };
+    for (ZOV_ANNO::anno_info_base* r : {static_cast<ZOV_ANNO::anno_info_base*>(nullptr),
+                                        static_cast<ZOV_ANNO::anno_info_base*>(new Foreign)}) {
+        const Data record(3, Holding(r), nullptr);
+        TQxEmbeddedGenTagData data;
+        EXPECT_FALSE(TQxTagBldrSweep_SDK::GetNewGenTagFromProgenitor(&record, data));
+        EXPECT_FALSE(TQxTagBldrSweep_SDK::GetNewGenTagFromProfileProgenitor(&record, data,
+                                                                           KRVTQxMergeSelector::eSchemeDefault));
+    }
+    TQxEmbeddedGenTagData none;
+    EXPECT_FALSE(TQxTagBldrSweep_SDK::GetNewGenTagFromProgenitor(nullptr, none));
+}
+
+// The profile record as it is, with its side and order count (a sweep record's only).
+TEST(SweepSdkSelection, FromTheProfileRecordAlone) {
+    const Data sweep(3, Holding(new TQxSweep_Anno_Info(7, 8, 1, 0x1, 2, {1, 4})), nullptr);
+    TQxEmbeddedGenTagData data;
+    data.tag = Tag(1, 1, 0x14);
+    ASSERT_TRUE(TQxTagBldrSweep_SDK::GetNewGenTagFromProfileProgenitor(&sweep, data,
+                                                                      KRVTQxMergeSelector::eSchemeLateralOverBack));
+    EXPECT_EQ(NameOf(data.tag), (Name{7, 8, 0x1}));
+    EXPECT_EQ(data.disambiguation, KRVTQxGenTag::eReverseUseCoedge);
+    EXPECT_TRUE(data.orderCount == KRVTQxOrderCountData(1, 4));
+
+    const Data extrude(3, Holding(new TQxExtrude_Anno_Info(7, 8, 1, 0x1)), nullptr);
+    TQxEmbeddedGenTagData plain;
+    ASSERT_TRUE(TQxTagBldrSweep_SDK::GetNewGenTagFromProfileProgenitor(&extrude, plain,
+                                                                      KRVTQxMergeSelector::eSchemeDefault));
+    EXPECT_EQ(NameOf(plain.tag), (Name{7, 8, 0x1}));
+    EXPECT_EQ(plain.disambiguation, KRVTQxGenTag::eNoDisambiguation);
+    EXPECT_TRUE(plain.orderCount == KRVTQxOrderCountData());
+
+    const TQxExtrude_Anno_Info vertex(1, 0, 1, 0), edge(1, 0, 2, 0);
+    EXPECT_FALSE(TQxTagBldrSweep_SDK::GetFromVertexFlag(static_cast<const TQxExtrude_Anno_Info*>(nullptr)));
+    EXPECT_TRUE(TQxTagBldrSweep_SDK::GetFromVertexFlag(&vertex));
+    EXPECT_FALSE(TQxTagBldrSweep_SDK::GetFromVertexFlag(&edge));
+}
+
 } // namespace
 } // namespace sweep_test
