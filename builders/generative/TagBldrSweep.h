@@ -11,7 +11,6 @@
 #include "name/MergeSelector.h"
 #include "name/OrderCountData.h"
 
-class ATTRIB;
 class ATTRIB_TAG;
 class BODY;
 class ENTITY;
