@@ -46,6 +46,7 @@ TQxTagBldrSweep_SDK::~TQxTagBldrSweep_SDK() = default;
 // ---- the pass
 
 void TQxTagBldrSweep_SDK::ProcessAnnotatedEntities(const void* context) {
+    // As in the family's other passes, scope 0 names nothing.
     if (Scheme() == 0) return;
     std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
     TQxForEachAnnotatedEntity(context, c_sweptEntities, [&](ENTITY* e, const std::vector<void*>& records) {
