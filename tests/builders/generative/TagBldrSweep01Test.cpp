@@ -100,6 +100,20 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
     ExpectTableThroughUndoAndRedo<TQxSweepGenTagAttrib>(rows);
 }
 
+TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
+    Extrude();
+    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
+        SCOPED_TRACE(scope);
+        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>(
+            [&, scope = scope] {
+                TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
+                return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
+            },
+            named);
+        Undo();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,
                          ::testing::Combine(::testing::Values(0u, 1u, 2u, 13u), ::testing::Values(1, 2)));
 
