@@ -5,22 +5,6 @@
 #include "builders/generative/TagBldrSweep.h"
 #include "platform/kernel/Queries.h"
 
-namespace {
-
-// Side 1 or 2 from the tag's disambiguation leaf (bit 0: forward use), 0 without one.
-std::uint32_t SideOf(const TQxGenTagAttrib* tag) {
-    const TQxGenTagDisambiguationAttrib* d = TQxGenTagDisambiguationAttrib::FindLeafOn(tag);
-    if (d == nullptr) return 0;
-    return (d->GetFlags() & 0x1u) != 0 ? 1u : 2u;
-}
-
-KRVTQxOrderCountData OrderCountOf(const TQxGenTagAttrib* tag) {
-    const TQxOrderCountAttrib* oc = TQxOrderCountAttrib::FindLeafOn(tag);
-    return oc != nullptr ? oc->GetOrderCountData() : KRVTQxOrderCountData();
-}
-
-} // namespace
-
 bool TQxExtrude_Anno_Info::is_equal(const ZOV_ANNO::anno_info_base* other) const {
     const auto* o = dynamic_cast<const TQxExtrude_Anno_Info*>(other);
     return o != nullptr && SameWords(*o);
@@ -52,5 +36,5 @@ ZOV_ANNO::anno_info_base* TQxSweep_progenitor_data_creator::build_anno_info_data
     if (attrib == nullptr) return nullptr;
     const KRVTQxGenTag& tag = attrib->GetGenTag();
     return new TQxSweep_Anno_Info(tag.GetProfileNumber(), tag.GetPathNumber(), TQxSweepCarrierKind(entity),
-                                  tag.GetFlags(), SideOf(attrib), OrderCountOf(attrib));
+                                  tag.GetFlags(), TQxSweepSideOf(attrib), TQxSweepOrderCountOf(attrib));
 }

@@ -33,20 +33,18 @@ TQxAttribTagEmbeddedGenTag* TQxSweepGenTagCarrier(ENTITY* entity) {
     return TQxAttribTagEmbeddedGenTag::is_this(entity) ? static_cast<TQxAttribTagEmbeddedGenTag*>(entity) : nullptr;
 }
 
-namespace {
-
-// The side a generated tag was made on: 1 or 2 by bit 0 of its disambiguation leaf, 0
-// without one.
-std::uint32_t SideOf(const TQxGenTagAttrib* tag) {
+std::uint32_t TQxSweepSideOf(const TQxGenTagAttrib* tag) {
     const TQxGenTagDisambiguationAttrib* leaf = TQxGenTagDisambiguationAttrib::FindLeafOn(tag);
     if (leaf == nullptr) return 0;
     return (leaf->GetFlags() & 0x1u) != 0 ? 1u : 2u;
 }
 
-KRVTQxOrderCountData OrderCountOf(const TQxGenTagAttrib* tag) {
+KRVTQxOrderCountData TQxSweepOrderCountOf(const TQxGenTagAttrib* tag) {
     const TQxOrderCountAttrib* leaf = TQxOrderCountAttrib::FindLeafOn(tag);
     return leaf == nullptr ? KRVTQxOrderCountData() : leaf->GetOrderCountData();
 }
+
+namespace {
 
 KRVTQxGenTag MakeTag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
     KRVTQxGenTag t;
@@ -76,7 +74,7 @@ ATTRIB_TAG* TQxProgenitorBldrSweep::make_progenitor_tag(ENTITY* entity) {
         if (const TQxGenTagAttrib* g = TQxGenTagAttrib::FindLeafOn(entity)) {
             const KRVTQxGenTag& t = g->GetGenTag();
             return new TQxAttribTagEmbeddedGenTag(entity, t.GetProfileNumber(), t.GetPathNumber(), kind,
-                                                  t.GetFlags(), SideOf(g), OrderCountOf(g));
+                                                  t.GetFlags(), TQxSweepSideOf(g), TQxSweepOrderCountOf(g));
         }
         if (const TQxAttribTagEmbeddedGenTag* own = TQxAttribTagEmbeddedGenTag::FindLeafOn(entity)) {
             const TQxSweepCarrierWords w = TQxSweepCarrierRead(own);

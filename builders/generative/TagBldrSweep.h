@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "builders/framework/BuilderLoop.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "name/EmbeddedName.h"
@@ -22,6 +23,7 @@ class SWEEP_ANNO_VERTEX_TOP;
 class SWEEP_ANNO_VERTEX_LAT;
 class SWEEP_ANNO_END_CAPS;
 class TQxAttribTagEmbeddedGenTag;
+class TQxGenTagAttrib;
 class TQxNameTagAttrib;
 
 // ---- carriers
@@ -63,6 +65,11 @@ struct TQxSweepCarrierWords {
 TQxSweepCarrierWords TQxSweepCarrierRead(const TQxAttribTagEmbeddedGenTag* carrier);
 // The entity as a generated-name carrier, else null.
 TQxAttribTagEmbeddedGenTag* TQxSweepGenTagCarrier(ENTITY* entity);
+// What a carrier or information record keeps of an input's generated tag besides its
+// words: the side (1 or 2 by bit 0 of the tag's disambiguation leaf, 0 without one) and
+// the order count of its order-count leaf ((0, 0) without one).
+std::uint32_t TQxSweepSideOf(const TQxGenTagAttrib* tag);
+KRVTQxOrderCountData TQxSweepOrderCountOf(const TQxGenTagAttrib* tag);
 
 // ---- one naming decision
 
@@ -201,8 +208,8 @@ public:
     // The cap tag: the profile-face (start) or back-face (end) tag of the number, with
     // 0x1000 under the extra-flag switch.
     KRVTQxGenTag CapTag(bool isStart, std::uint32_t capNumber) const;
-    // Scheme 2 in tagging scope 13, else 1.
-    KRVTQxMergeSelector::EScheme MergeScheme() const;
+    // Scheme 2 in tagging scope 13, else 1 (a version may keep to one scheme).
+    virtual KRVTQxMergeSelector::EScheme MergeScheme() const;
     // Whether a row names in this builder's scope (never in scope 0).
     bool RunsIn(const TQxSweepRow& row) const;
 
@@ -294,6 +301,38 @@ public:
                    bool fromVertex, bool recordToolBody);
 
 protected:
+    // The pass every record family of the sweep shares, for the derived class `Self`
+    // (whose members of its own record type are found by overload): the host's swept
+    // entities with their records (`pick(record)` gives this family's record or null); an
+    // entity without a sweep name yet goes to `dispatch(entity, record)`, one with a name
+    // gains the record's numbers; `readsGuides(record)` says when the guides count. Scope
+    // 0 names nothing; the edge-face name set is emptied in every scope.
+    template <class Self, class Pick, class Dispatch, class ReadsGuides>
+    void RunRecordPass(Self& self, const void* context, Pick pick, Dispatch dispatch, ReadsGuides readsGuides) {
+        if (Scheme() != 0) {
+            std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
+            TQxForEachAnnotatedEntity(context, c_sweptEntities, [&](ENTITY* e, const std::vector<void*>& records) {
+                for (void* p : records) {
+                    auto* r = p != nullptr ? pick(p) : nullptr;
+                    if (r == nullptr) continue;
+                    if (SweepGenTagAttribCreated(e))
+                        self.AddExtraProfileAndPath(e, r);
+                    else
+                        dispatch(e, r);
+                    self.AddExtraPathFromProfileProg(e, r);
+                    if (readsGuides(r)) {
+                        KRVTQxEmbeddedName faceName;
+                        self.AddGuideNumbersOrFaceName(e, r, faceName);
+                        if (faceName.IsNotNull()) used.insert(faceName);
+                    }
+                    self.AddOrderCountData(e, r);
+                }
+            });
+            FinishRecordPass(used);
+        }
+        m_edgeFaceNames.clear();
+    }
+
     // The version-01 cap body, shared with version 02.
     void NameCapFace(bool isStart, ENTITY* face, SweepProgenitor* record, std::uint32_t capNumber);
     // Gives the builder's feature identifier to the generated tags of the face's edges and
@@ -301,6 +340,10 @@ protected:
     void RestampCapFaceEdgesAndVertices(ENTITY* face);
 
 private:
+    static constexpr KRVEAnnoEntityType c_sweptEntities =
+        static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge | eAnnoEntityVertex);
+    // Scope 2's tool-body strip, then each used name reported once, ascending.
+    void FinishRecordPass(const std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess>& used);
     // A record through the handler whose type codes run from `first` to `last`.
     void NameFromRecord(ENTITY* entity, SweepProgenitor* record, std::int32_t first, std::int32_t last);
 

@@ -31,9 +31,6 @@ TQxTagBldrSweep_02::~TQxTagBldrSweep_02() = default;
 
 namespace {
 
-constexpr auto c_sweptEntities =
-    static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge | eAnnoEntityVertex);
-
 TQxAttribTagEmbeddedGenTag* ProfileCarrier(SweepProgenitor* record) {
     return record == nullptr ? nullptr : TQxSweepGenTagCarrier(record->get_profile_progenitor());
 }
@@ -43,38 +40,27 @@ TQxAttribTagEmbeddedGenTag* ProfileCarrier(SweepProgenitor* record) {
 // ---- the pass
 
 void TQxTagBldrSweep_01::ProcessAnnotatedEntities(const void* context) {
-    if (Scheme() != 0) {
-        std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
-        TQxForEachAnnotatedEntity(context, c_sweptEntities, [&](ENTITY* e, const std::vector<void*>& records) {
-            TQxForEachRecordOf<SweepProgenitor>(records, [&](SweepProgenitor* r) {
-                if (SweepGenTagAttribCreated(e)) {
-                    AddExtraProfileAndPath(e, r);
-                } else {
-                    const std::int32_t type = r->get_type();
-                    if (type == 6 || type == 7)
-                        ProcessCapFace(type == 6, e, r, CapNumber());
-                    else if (type == 8)
-                        ProcessEdgeLateral(e, r);
-                    else if (type >= 9 && type <= 14)
-                        ProcessVertexLateral(e, r);
-                    else if (type == 15)
-                        ProcessEdgeTop(e, r);
-                    else if (type >= 16 && type <= 21)
-                        ProcessVertexTop(e, r);
-                }
-                AddExtraPathFromProfileProg(e, r);
-                if (r->get_progenitors_count() > 2) {
-                    KRVTQxEmbeddedName faceName;
-                    AddGuideNumbersOrFaceName(e, r, faceName);
-                    if (faceName.IsNotNull()) used.insert(faceName);
-                }
-                AddOrderCountData(e, r);
-            });
-        });
-        StripToolBodies(TQxSweepGenTagAttrib::s_typeNumber);
-        for (const KRVTQxEmbeddedName& name : used) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
-    }
-    m_edgeFaceNames.clear();
+    RunRecordPass(
+        *this, context, [](void* p) { return progenitor_cast<SweepProgenitor>(p); },
+        [this](ENTITY* e, SweepProgenitor* r) {
+            const std::int32_t type = r->get_type();
+            if (type == 6 || type == 7)
+                ProcessCapFace(type == 6, e, r, CapNumber());
+            else if (type == 8)
+                ProcessEdgeLateral(e, r);
+            else if (type >= 9 && type <= 14)
+                ProcessVertexLateral(e, r);
+            else if (type == 15)
+                ProcessEdgeTop(e, r);
+            else if (type >= 16 && type <= 21)
+                ProcessVertexTop(e, r);
+        },
+        [](SweepProgenitor* r) { return r->get_progenitors_count() > 2; });
+}
+
+void TQxTagBldrSweep_01::FinishRecordPass(const std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess>& used) {
+    StripToolBodies(TQxSweepGenTagAttrib::s_typeNumber);
+    for (const KRVTQxEmbeddedName& name : used) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
 }
 
 // ---- selection

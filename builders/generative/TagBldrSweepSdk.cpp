@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr auto c_sweptEntities =
-    static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge | eAnnoEntityVertex);
-
 // An annotation-data code is the progenitor record's type less this.
 constexpr std::int32_t c_recordTypeShift = 5;
 
@@ -46,40 +43,28 @@ TQxTagBldrSweep_SDK::~TQxTagBldrSweep_SDK() = default;
 // ---- the pass
 
 void TQxTagBldrSweep_SDK::ProcessAnnotatedEntities(const void* context) {
-    // As in the family's other passes, scope 0 names nothing.
-    if (Scheme() == 0) return;
-    std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
-    TQxForEachAnnotatedEntity(context, c_sweptEntities, [&](ENTITY* e, const std::vector<void*>& records) {
-        for (void* p : records) {
-            if (p == nullptr) continue;
-            const auto* r = static_cast<const ZOV_ANNO::sweep_annotation_data*>(p);
+    // The records the host hands this pass are the kernel's annotation data. The handlers
+    // keep no tool body, so scope 2's strip removes nothing made here.
+    using Record = const ZOV_ANNO::sweep_annotation_data;
+    RunRecordPass(
+        *this, context, [](void* p) { return static_cast<Record*>(p); },
+        [this](ENTITY* e, Record* r) {
             const std::int32_t type = r->get_type();
-            if (SweepGenTagAttribCreated(e)) {
-                AddExtraProfileAndPath(e, r);
-            } else if (type == 1 || type == 2) {
+            if (type == 1 || type == 2)
                 ProcessCapFace(type == 1, e, r);
-            } else if (type == 3) {
+            else if (type == 3)
                 ProcessEdgeLateral(e, r);
-            } else if (type >= 4 && type <= 9) {
+            else if (type >= 4 && type <= 9)
                 ProcessVertexLateral(e, r);
-            } else if (type == 10) {
+            else if (type == 10)
                 ProcessEdgeTop(e, r);
-            } else if (type >= 11 && type <= 16) {
+            else if (type >= 11 && type <= 16)
                 ProcessVertexTop(e, r);
-            }
-            AddExtraPathFromProfileProg(e, r);
-            if (type != 1 && type != 2 && r->num_extra_progenitors() != 0) {
-                KRVTQxEmbeddedName faceName;
-                AddGuideNumbersOrFaceName(e, r, faceName);
-                if (faceName.IsNotNull()) used.insert(faceName);
-            }
-            AddOrderCountData(e, r);
-        }
-    });
-    // The handlers keep no tool body, so in scope 2 this removes nothing made here.
-    StripToolBodies(TQxSweepGenTagAttrib::s_typeNumber);
-    for (const KRVTQxEmbeddedName& name : used) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
+        },
+        [](Record* r) { return r->get_type() != 1 && r->get_type() != 2 && r->num_extra_progenitors() != 0; });
 }
+
+KRVTQxMergeSelector::EScheme TQxTagBldrSweep_SDK::MergeScheme() const { return KRVTQxMergeSelector::eSchemeDefault; }
 
 // ---- selection
 

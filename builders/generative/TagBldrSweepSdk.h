@@ -24,6 +24,8 @@ public:
 
     // The host's records are ZOV_ANNO::sweep_annotation_data.
     void ProcessAnnotatedEntities(const void* context) override;
+    // Scheme 1 in every scope.
+    KRVTQxMergeSelector::EScheme MergeScheme() const override;
 
     using TQxTagBldrSweep_02::ProcessCapFace;
     // Not the slot: the record is the annotation data. The start cap then re-stamps its

@@ -298,6 +298,22 @@ ZOV_ANNO::progenitor_data* Holding(ZOV_ANNO::anno_info_base* record) {
     return data;
 }
 
+// A cap face met twice selects with scheme 1 in every scope. In scope 13 the other sweep
+// builders let a lateral name win over a back-face name; here, with both numbers 0, the
+// new end-cap name wins on its smaller flag word and goes first to the application's merge.
+TEST_F(SweepSdkTest, ACapFaceSelectsWithSchemeOneInScope13) {
+    ENTITY* face = square->endCap;
+    TQxSweepGenTagAttrib* old = nullptr;
+    ASSERT_TRUE(KRV::api_bracket([&] { old = new TQxSweepGenTagAttrib(face, feature, Tag(0, 0, 0x14), 0); }).ok());
+    TQxTagBldrSweep_SDK builder(13, feature, &square->names, false, 0);
+    builder.SetNamingVersion(200);
+    ASSERT_TRUE(TQxRunChange<TQxOnError::eAnswerFalse>([&] { builder.ProcessCapFace(false, face, nullptr); }));
+    ASSERT_EQ(host->faceMerges.size(), 1u);
+    EXPECT_NE(host->faceMerges[0].first, old);
+    EXPECT_EQ(host->faceMerges[0].second, old);
+    EXPECT_EQ(NameOf(static_cast<TQxSweepGenTagAttrib*>(host->faceMerges[0].first)->GetGenTag()), (Name{0, 0, 0xC}));
+}
+
 // The selection from the records keeps the default scheme in every scope: against a
 // lateral tag already chosen, a back-face candidate wins by its smaller flags, where the
 // lateral-over-back scheme would keep the lateral one. The side never comes along; the
