@@ -97,9 +97,10 @@ T* annotation_cast(ENTITY* entity) {
 
 // Roles: profile input, path input, generated entities.
 KRV_ANNOTATION_CLASS(SWEEP_ANNOTATION, ANNOTATION, 2)
-    ENTITY* profile() const { return entity(0); }
-    ENTITY* path() const { return entity(1); }
-    ENTITY* generated() const { return entity(2); }
+    enum Role : int { eProfile = 0, ePath = 1, eGenerated = 2 };
+    ENTITY* profile() const { return entity(eProfile); }
+    ENTITY* path() const { return entity(ePath); }
+    ENTITY* generated() const { return entity(eGenerated); }
 };
 // Roles: inputs (a carrier or a list), generated entities.
 KRV_ANNOTATION_CLASS(SKIN_ANNOTATION, ANNOTATION, 2)
@@ -159,17 +160,29 @@ KRV_ANNOTATION_CLASS(SWEEP_ANNO_EDGE_TOP, SWEEP_ANNOTATION, 3)
 };
 KRV_ANNOTATION_CLASS(SWEEP_ANNO_EDGE_LAT, SWEEP_ANNOTATION, 3)
 };
+// The generated entity is the back vertex. Further roles: right and left back vertices,
+// right and left back edges.
 KRV_ANNOTATION_CLASS(SWEEP_ANNO_VERTEX_TOP, SWEEP_ANNOTATION, 3)
+    enum : int { eRightBackVertex = 3, eLeftBackVertex = 4, eRightBackEdge = 5, eLeftBackEdge = 6 };
+    ENTITY* right_back_vertex() const { return entity(eRightBackVertex); }
+    ENTITY* left_back_vertex() const { return entity(eLeftBackVertex); }
+    ENTITY* right_back_edge() const { return entity(eRightBackEdge); }
+    ENTITY* left_back_edge() const { return entity(eLeftBackEdge); }
 };
-// Further roles: right and left lateral faces.
+// The generated entity is the lateral edge. Further roles: right and left lateral faces,
+// right and left lateral edges.
 KRV_ANNOTATION_CLASS(SWEEP_ANNO_VERTEX_LAT, SWEEP_ANNOTATION, 3)
-    ENTITY* right_lateral_face() const { return entity(3); }
-    ENTITY* left_lateral_face() const { return entity(4); }
+    enum : int { eRightLateralFace = 3, eLeftLateralFace = 4, eRightLateralEdge = 5, eLeftLateralEdge = 6 };
+    ENTITY* right_lateral_face() const { return entity(eRightLateralFace); }
+    ENTITY* left_lateral_face() const { return entity(eLeftLateralFace); }
+    ENTITY* right_lateral_edge() const { return entity(eRightLateralEdge); }
+    ENTITY* left_lateral_edge() const { return entity(eLeftLateralEdge); }
 };
 // Further roles: start cap face, end cap face.
 KRV_ANNOTATION_CLASS(SWEEP_ANNO_END_CAPS, SWEEP_ANNOTATION, 3)
-    ENTITY* start_face() const { return entity(3); }
-    ENTITY* end_face() const { return entity(4); }
+    enum : int { eStartFace = 3, eEndFace = 4 };
+    ENTITY* start_face() const { return entity(eStartFace); }
+    ENTITY* end_face() const { return entity(eEndFace); }
 };
 
 KRV_ANNOTATION_CLASS(SKIN_ANNO_LAT_FACE, SKIN_ANNOTATION, 3)

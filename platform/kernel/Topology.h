@@ -238,6 +238,8 @@ public:
     APOINT* geometry() const { return m_point; }
     // The edges that start or end here, in the order they were made.
     const std::vector<EDGE*>& edges() const { return m_edges; }
+    // The first of them; null when none.
+    EDGE* edge() const { return m_edges.empty() ? nullptr : m_edges.front(); }
 
     KRV_TOPOLOGY_PROTOCOL
 

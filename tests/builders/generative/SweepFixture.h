@@ -1,0 +1,227 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "attributes/AttribRegistration.h"
+#include "attributes/AttribTagCarriers.h"
+#include "attributes/GenTagAttrib.h"
+#include "attributes/SweepGenTagAttrib.h"
+#include "builders/generative/TagBldrSweep.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Topology.h"
+#include "platform/kernel/Queries.h"
+#include "testkit/BuilderBench.h"
+#include "testkit/ModelNames.h"
+#include "testkit/TestNameTags.h"
+
+namespace sweep_test {
+
+// The builder host that also keeps the face merges the builders ask for, in order.
+class SweepHost : public TQxBuilderHost {
+public:
+    std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> faceMerges;
+    bool ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first, TQxNameTagAttrib* second,
+                                       bool flag) override {
+        faceMerges.emplace_back(first, second);
+        return TQxBuilderHost::ProcessFaceMergeDataWithOrder(version, first, second, flag);
+    }
+};
+
+inline KRVTQxFeatureIdentifier Id(std::uint32_t node) {
+    KRVTQxFeatureTag tag;
+    tag.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
+    return KRVTQxFeatureIdentifier(tag);
+}
+
+inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
+    KRVTQxGenTag t;
+    t.SetProfilePathDumTag(profile, path, flags);
+    return t;
+}
+
+// A name as the tables write it.
+struct Name {
+    std::uint32_t profile = 0, path = 0, flags = 0;
+    bool operator==(const Name& o) const { return profile == o.profile && path == o.path && flags == o.flags; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Name& n) {
+    return os << "(" << n.profile << ", " << n.path << ", 0x" << std::hex << n.flags << std::dec << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const std::optional<Name>& n) {
+    if (!n) return os << "none";
+    return os << *n;
+}
+inline Name NameOf(const KRVTQxGenTag& t) { return {t.GetProfileNumber(), t.GetPathNumber(), t.GetFlags()}; }
+
+// The tags of class T of the feature on the entity, newest first.
+template <class T>
+std::vector<T*> TagsOf(const ENTITY* e, const KRVTQxFeatureIdentifier& feature) {
+    std::vector<T*> out;
+    for (T* t = T::FindOn(e); t != nullptr; t = T::FindNextOn(t))
+        if (t->GetFeatureIdentifier() == feature) out.push_back(t);
+    return out;
+}
+// The entity's one name of class T and the feature; none when it has none (a second one
+// fails the test).
+template <class T>
+std::optional<Name> OneNameOf(const ENTITY* e, const KRVTQxFeatureIdentifier& feature) {
+    const std::vector<T*> tags = TagsOf<T>(e, feature);
+    EXPECT_LE(tags.size(), 1u);
+    if (tags.empty()) return std::nullopt;
+    return NameOf(tags.front()->GetGenTag());
+}
+
+// The side a name was made on: the generated tag's disambiguation leaf, the sweep tag's
+// coedge direction.
+inline std::uint32_t SideOf(const TQxGenTagAttrib* t) {
+    const TQxGenTagDisambiguationAttrib* leaf = TQxGenTagDisambiguationAttrib::FindLeafOn(t);
+    return leaf == nullptr ? 0u : leaf->GetFlags();
+}
+inline std::uint32_t SideOf(const TQxSweepGenTagAttrib* t) { return t->GetCoedgeDirection(); }
+
+// The tags of class T and the feature on the edges and vertices of the body.
+template <class T>
+std::size_t TagsOnEdgesAndVertices(ENTITY* body, const KRVTQxFeatureIdentifier& feature) {
+    std::size_t n = 0;
+    for (EDGE* e : TQxListed<EDGE>(body, api_get_edges)) n += TagsOf<T>(e, feature).size();
+    for (VERTEX* v : TQxListed<VERTEX>(body, api_get_vertices)) n += TagsOf<T>(v, feature).size();
+    return n;
+}
+
+// One entity of the square and the name a pass should give it (none: no name), with its side.
+struct SquareRow {
+    const char* what;
+    ENTITY* entity;
+    std::optional<Name> expected;
+    std::uint32_t side;
+};
+
+// The extruded square in a history of its own, its profile named by a sketch feature:
+// profile edge i (p = 11 + i), profile vertex i (v = 21 + i), the path edge (q = 31);
+// profile edge 0 was made on the forward use of its coedge (side 1).
+class SweepTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t c_path = 31;
+    static constexpr std::uint32_t c_cap = 5;
+    static std::uint32_t P(std::size_t i) { return static_cast<std::uint32_t>(11 + i); }
+    static std::uint32_t V(std::size_t i) { return static_cast<std::uint32_t>(21 + i); }
+
+    void SetUp() override {
+        RegisterTestNameTags();
+        TQxRegisterAttributeTypes();
+        host = new SweepHost;
+        TagUtil::set_tag_callbacks(host);
+        ASSERT_TRUE(api_create_history(stream).ok());
+        ASSERT_TRUE(api_set_default_history(stream).ok());
+        square = std::make_unique<TQxExtrudedSquare>();
+        ASSERT_EQ(square->profileEdges.size(), 4u);
+        ASSERT_TRUE(KRV::api_bracket([&] {
+            for (std::size_t i = 0; i < square->profileEdges.size(); ++i) {
+                KRVTQxGenTag t;
+                t.SetProfileEdgeTag(P(i));
+                auto* g = new TQxGenTagAttrib(square->profileEdges[i], sketch, t);
+                if (i == 0) new TQxGenTagDisambiguationAttrib(g, std::uint32_t(1));
+            }
+            for (std::size_t i = 0; i < square->profileVertices.size(); ++i) {
+                KRVTQxGenTag t;
+                t.SetProfileVertexTag(V(i));
+                new TQxGenTagAttrib(square->profileVertices[i], sketch, t);
+            }
+            KRVTQxGenTag t;
+            t.SetProfileEdgeTag(c_path);
+            new TQxGenTagAttrib(square->pathEdge, sketch, t);
+        }).ok());
+        api_note_state(stream);
+        api_prune_history(stream, 0);
+    }
+    void TearDown() override {
+        KRV::test_clear_hooks();
+        KRV::test_fail_callback_allocation(false);
+        square.reset();
+        TagUtil::delete_tag_callbacks();
+        api_delete_history(stream);
+    }
+
+    // The operation, with the sweep progenitor builder registered; its changes are a
+    // state of their own, so that an undo takes back the naming pass only.
+    void Extrude(bool faceNames = false) {
+        TQxProgenitorBldrSweep* progenitors = TQxTagBldrSweep::CreateProgenitorBldr(&square->names, faceNames);
+        ASSERT_NE(progenitors, nullptr);
+        TQxTagBldrSweep::SetAttribTagCallbacks(progenitors);
+        square->Extrude(*host);
+        TQxTagBldrSweep::ClearAndDeleteAttribTagCallbacks(progenitors);
+        api_note_state(stream);
+    }
+    void Undo() {
+        api_note_state(stream);
+        ASSERT_TRUE(api_undo(1, stream).ok());
+    }
+    void Redo() { ASSERT_TRUE(api_redo(1, stream).ok()); }
+    std::string Mismatch() const {
+        return TQxTableMismatch(*host, {square->body, square->profileBody, square->pathBody});
+    }
+    // The carrier the operation made for an input.
+    TQxAttribTagEmbeddedGenTag* CarrierOf(const ENTITY* input) const {
+        return TQxSweepGenTagCarrier(square->carriers.at(input));
+    }
+
+    // What a pass names on the square: the lateral faces (p, q, 0x14) and the caps (cap,
+    // capPath, 0x4 and 0xC) when `faces`; the lateral edges (v, q, 0x12), top edges (p, q,
+    // 0x0A) and back vertices (v, q, 0x09) when `edgesAndVertices`. Profile edge 0's side
+    // goes with its names.
+    std::vector<SquareRow> SquareNames(bool faces, bool edgesAndVertices, std::uint32_t cap,
+                                       std::uint32_t capPath) const {
+        auto when = [](bool on, Name n) { return on ? std::optional<Name>(n) : std::nullopt; };
+        std::vector<SquareRow> rows;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::uint32_t side = i == 0 ? 1 : 0;
+            rows.push_back({"lateral face", square->lateralFaces[i], when(faces, {P(i), c_path, 0x14}), side});
+            rows.push_back({"lateral edge", square->lateralEdges[i], when(edgesAndVertices, {V(i), c_path, 0x12}), 0});
+            rows.push_back({"top edge", square->topEdges[i], when(edgesAndVertices, {P(i), c_path, 0x0A}), side});
+            rows.push_back({"back vertex", square->backVertices[i], when(edgesAndVertices, {V(i), c_path, 0x09}), 0});
+        }
+        rows.push_back({"start cap", square->startCap, when(faces, {cap, capPath, 0x4}), 0});
+        rows.push_back({"end cap", square->endCap, when(faces, {cap, capPath, 0xC}), 0});
+        return rows;
+    }
+    // The rows' names of class T (none of them unless `named`), each made inside its
+    // entity's partition.
+    template <class T>
+    void ExpectNames(const std::vector<SquareRow>& rows, bool named) const {
+        for (const SquareRow& r : rows) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(OneNameOf<T>(r.entity, feature), named ? r.expected : std::nullopt);
+            if (!named || !r.expected) continue;
+            EXPECT_EQ(SideOf(TagsOf<T>(r.entity, feature).front()), r.side);
+            EXPECT_GE(host->PartitionScopes(r.entity), 1);
+        }
+    }
+    // The quick-lookup table equals the names after the pass, its undo and its redo, and
+    // the rows' names go and come back with it.
+    template <class T>
+    void ExpectTableThroughUndoAndRedo(const std::vector<SquareRow>& rows) {
+        EXPECT_EQ(Mismatch(), "");
+        Undo();
+        EXPECT_EQ(Mismatch(), "");
+        ExpectNames<T>(rows, false);
+        Redo();
+        EXPECT_EQ(Mismatch(), "");
+        ExpectNames<T>(rows, true);
+    }
+
+    const KRVTQxFeatureIdentifier sketch = Id(7);
+    const KRVTQxFeatureIdentifier feature = Id(9);
+    SweepHost* host = nullptr;
+    HISTORY_STREAM* stream = nullptr;
+    std::unique_ptr<TQxExtrudedSquare> square;
+};
+
+} // namespace sweep_test
