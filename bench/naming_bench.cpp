@@ -115,18 +115,12 @@ void BM_NameExtrusion(benchmark::State& state) {
     }
 }
 
-BENCHMARK_TEMPLATE(BM_NameExtrusion, ByAnnotations)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
-BENCHMARK_TEMPLATE(BM_NameExtrusion, ByRecords)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+// N = 10 to 10^4 profile edges; the complexity is fitted over the entities named.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(10)->Range(10, 10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity();
+}
+BENCHMARK_TEMPLATE(BM_NameExtrusion, ByAnnotations)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_NameExtrusion, ByRecords)->Apply(Sizes);
 
 } // namespace
 
