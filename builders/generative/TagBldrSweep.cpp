@@ -99,11 +99,14 @@ ATTRIB_TAG* TQxProgenitorBldrSweep::copy_progenitor_tag(ENTITY* entity) {
 
 // ---- the rows
 
-namespace TQxSweepRows {
+namespace {
 using T = KRVTQxGenTag;
 using S = TQxSweepScopes;
 constexpr auto eLateral = TQxEmbeddedGenTagData::ePreferEdgePath;
 constexpr auto eTop = TQxEmbeddedGenTagData::eNoMergeOption;
+} // namespace
+
+namespace TQxSweepRows {
 //                           role                 setter                      bits   from   2000   scopes              merge     tool body
 const TQxSweepRow c_lateralFace{"lateral face", &T::SetLateralFaceTag, 0, true, true, S::eEvery, eLateral, true};
 const TQxSweepRow c_rightLateralFace{"right lateral face", &T::SetRightLateralFaceTag, 0, true, false, S::eEvery, eLateral, true};

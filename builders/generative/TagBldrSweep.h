@@ -11,7 +11,6 @@
 #include "name/MergeSelector.h"
 #include "name/OrderCountData.h"
 
-class ATTRIB;
 class ATTRIB_TAG;
 class BODY;
 class ENTITY;
@@ -288,8 +287,9 @@ public:
     void createEdgeFaceNameMap(std::vector<ENTITY*> edges, std::vector<ENTITY*> faces);
     const std::set<TQxSweepEdgeFaceName>& EdgeFaceNames() const { return m_edgeFaceNames; }
 
-    // One role: the entity of the kind named by the row from one selection; the SDK-style
-    // passes give their own selection, scope rule and body rule.
+    // One role: the entity, when of the entry's kind, named by the entry's row from one
+    // selection. No scope test here: the caller decides, and whether a face's body becomes
+    // a tool body.
     void NameByRow(ENTITY* entity, const TQxSweepRecordRow& entry, const TQxEmbeddedGenTagData& data,
                    bool fromVertex, bool recordToolBody);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -215,6 +216,36 @@ protected:
         Redo();
         EXPECT_EQ(Mismatch(), "");
         ExpectNames<T>(rows, true);
+    }
+
+    // The names of class T and `id` on the body's faces, edges and vertices.
+    template <class T>
+    std::size_t NamesOnBody(const KRVTQxFeatureIdentifier& id) const {
+        std::size_t n = TagsOnEdgesAndVertices<T>(square->body, id);
+        for (FACE* f : TQxListed<FACE>(square->body, api_get_faces)) n += TagsOf<T>(f, id).size();
+        return n;
+    }
+    // A pass whose k-th kernel call fails answers false and leaves the body's names and the
+    // quick-lookup table as they were, for every k up to the first pass that succeeds;
+    // that one leaves `named` names of the feature.
+    template <class T>
+    void ExpectFailedPassesChangeNothing(const std::function<bool()>& pass, std::size_t named) {
+        const std::size_t others = NamesOnBody<T>(sketch);
+        for (int skip = 0; skip < 1000; ++skip) {
+            SCOPED_TRACE(::testing::Message() << "failing call " << skip + 1);
+            KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, skip);
+            const bool ok = pass();
+            KRV::test_clear_hooks();
+            EXPECT_EQ(Mismatch(), "");
+            if (ok) {
+                EXPECT_GT(skip, 0);
+                EXPECT_EQ(NamesOnBody<T>(feature), named);
+                return;
+            }
+            EXPECT_EQ(NamesOnBody<T>(feature), 0u);
+            EXPECT_EQ(NamesOnBody<T>(sketch), others);
+        }
+        ADD_FAILURE() << "no pass succeeded";
     }
 
     const KRVTQxFeatureIdentifier sketch = Id(7);

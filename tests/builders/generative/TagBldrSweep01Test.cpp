@@ -100,6 +100,20 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
     ExpectTableThroughUndoAndRedo<TQxSweepGenTagAttrib>(rows);
 }
 
+TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
+    Extrude();
+    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
+        SCOPED_TRACE(scope);
+        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>(
+            [&, scope = scope] {
+                TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
+                return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
+            },
+            named);
+        Undo();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,
                          ::testing::Combine(::testing::Values(0u, 1u, 2u, 13u), ::testing::Values(1, 2)));
 
@@ -154,6 +168,38 @@ TEST_F(SweepRecords, EveryRecordTypeNamesItsRole) {
         EXPECT_EQ(Mismatch(), "");
         Clear({c.entity});
     }
+}
+
+// Records the handlers cannot read name nothing.
+TEST_F(SweepRecords, UnreadableRecordsNameNothing) {
+    ENTITY* face = square->lateralFaces[1];
+    ENTITY* nameCarrier = NameCarrier(square->profileEdges[3], 601);
+    struct Case {
+        const char* what;
+        SweepProgenitor* record;
+    };
+    const std::vector<Case> cases = {
+        {"no record", nullptr},
+        {"no profile carrier", Record(8, nullptr, path)},
+        {"a profile that is no generated-name carrier", Record(8, nameCarrier, path)},
+        {"no path carrier", Record(8, edgeCarrier, nullptr)},
+    };
+    TQxTagBldrSweep_01 builder(1, feature, &square->names, 5, false, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQxEmbeddedGenTagData data;
+        EXPECT_FALSE(TQxTagBldrSweep_01::GetNewGenTagFromProgenitor(c.record, data, KRVTQxMergeSelector::eSchemeDefault));
+        ASSERT_TRUE(TQxRunChange<TQxOnError::eAnswerFalse>([&] {
+            builder.ProcessEdgeLateral(face, c.record);
+            builder.ProcessVertexLateral(face, c.record);
+        }));
+        EXPECT_EQ(OneNameOf<TQxSweepGenTagAttrib>(face, feature), std::nullopt);
+    }
+    // Without a path the profile alone still gives its own numbers.
+    TQxEmbeddedGenTagData data;
+    EXPECT_TRUE(TQxTagBldrSweep_01::GetNewGenTagFromProfileProgenitor(cases[3].record, data,
+                                                                     KRVTQxMergeSelector::eSchemeDefault));
+    EXPECT_EQ(data.tag.GetProfileNumber(), 11u);
 }
 
 // ---- what further records add

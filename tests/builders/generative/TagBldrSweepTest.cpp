@@ -37,6 +37,24 @@ TEST_P(SweepAnnotationPass, NamesTheExtrudedSquare) {
     ExpectTableThroughUndoAndRedo<TQxGenTagAttrib>(rows);
 }
 
+// A failed pass leaves nothing; in scope 2 the carried names of the top edges stay too.
+TEST_F(SweepTest, AFailedAnnotationPassChangesNothing) {
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        for (EDGE* e : square->topEdges) new TQxGenTagAttrib(e, sketch, Tag(1, 0, G::c_edge));
+    }).ok());
+    Extrude();
+    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
+        SCOPED_TRACE(scope);
+        ExpectFailedPassesChangeNothing<TQxGenTagAttrib>(
+            [&, scope = scope] {
+                TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
+                return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
+            },
+            named);
+        Undo();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scopes, SweepAnnotationPass, ::testing::Values(0u, 1u, 2u, 13u));
 
 // ---- the flag composition
