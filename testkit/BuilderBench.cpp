@@ -1,10 +1,13 @@
 #include "testkit/BuilderBench.h"
 
 #include <cmath>
+#include <utility>
 
+#include "access/GenTagViews.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/Prism.h"
 #include "platform/kernel/Queries.h"
 
 // ---- host
@@ -72,11 +75,9 @@ void TQxMapNameBuilder::GetEmbeddedNames(std::vector<KRVTQxEmbeddedName>& out) {
     out.insert(out.end(), reported.begin(), reported.end());
 }
 
-// ---- the extruded square
+// ---- the extruded polygon
 
 namespace {
-
-const KRV::position& PointOf(const VERTEX* v) { return v->geometry()->coords(); }
 
 template <class T>
 std::vector<T*> Typed(ENTITY* owner, outcome (*query)(ENTITY*, ENTITY_LIST&)) {
@@ -87,73 +88,64 @@ std::vector<T*> Typed(ENTITY* owner, outcome (*query)(ENTITY*, ENTITY_LIST&)) {
     return out;
 }
 
-// The (x, y) of a point, to match result entities with the profile's.
-bool SameXY(const KRV::position& a, const KRV::position& b) {
-    return std::fabs(a.x() - b.x()) < 1e-9 && std::fabs(a.y() - b.y()) < 1e-9;
+// Cosine and sine of i/n of a turn, exact at quarter turns (so the square's corners are
+// exactly 0 and 1).
+std::pair<double, double> CosSinOfTurn(std::size_t i, std::size_t n) {
+    if ((4 * i) % n == 0) {
+        static const std::pair<double, double> quarters[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        return quarters[(4 * i / n) % 4];
+    }
+    const double a = 2 * std::acos(-1.0) * static_cast<double>(i) / static_cast<double>(n);
+    return {std::cos(a), std::sin(a)};
 }
 
-bool EdgeOver(const EDGE* e, const EDGE* profile, double z) {
-    auto at = [&](const VERTEX* v, const VERTEX* p) {
-        return SameXY(PointOf(v), PointOf(p)) && std::fabs(PointOf(v).z() - z) < 1e-9;
-    };
-    return (at(e->start(), profile->start()) && at(e->end(), profile->end())) ||
-           (at(e->start(), profile->end()) && at(e->end(), profile->start()));
+// Counterclockwise seen from the path's end: the origin turned about (0.5, 0.5).
+std::vector<KRV::position> Polygon(std::size_t n) {
+    std::vector<KRV::position> points;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [c, s] = CosSinOfTurn(i, n);
+        points.emplace_back(0.5 - 0.5 * c + 0.5 * s, 0.5 - 0.5 * s - 0.5 * c, 0);
+    }
+    return points;
+}
+
+std::uint32_t NameStep(std::size_t n) {
+    std::uint32_t step = 100;
+    while (step < n) step *= 10;
+    return step;
 }
 
 } // namespace
 
-TQxExtrudedSquare::TQxExtrudedSquare() {
+TQxExtrudedPolygon::TQxExtrudedPolygon(std::size_t n) {
+    KRV::prism prism;
     const outcome made = KRV::api_bracket([&] {
-        profileBody = KRV::make_wire({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+        const std::vector<KRV::position> points = Polygon(n);
+        profileBody = KRV::make_wire(points, true);
         pathBody = KRV::make_wire({{0, 0, 0}, {0, 0, 1}}, false);
-        body = KRV::make_block({0, 0, 0}, {1, 1, 1});
+        prism = KRV::make_prism(points, {0, 0, 1});
     });
     if (!made.ok()) return;
+    body = prism.body;
     profileEdges = Typed<EDGE>(profileBody, &api_get_edges);
     profileVertices = Typed<VERTEX>(profileBody, &api_get_vertices);
     pathEdge = Typed<EDGE>(pathBody, &api_get_edges).front();
+    lateralFaces = prism.sides;
+    startCap = prism.start_cap;
+    endCap = prism.end_cap;
+    lateralEdges = prism.rails;
+    topEdges = prism.end_edges;
+    backVertices = prism.end_vertices;
 
-    const std::vector<FACE*> faces = Typed<FACE>(body, &api_get_faces);
-    const std::vector<EDGE*> edges = Typed<EDGE>(body, &api_get_edges);
-    const std::vector<VERTEX*> vertices = Typed<VERTEX>(body, &api_get_vertices);
-    auto faceHolding = [&](auto&& test) -> FACE* {
-        for (FACE* f : faces) {
-            const std::vector<EDGE*> fe = Typed<EDGE>(f, &api_get_edges);
-            bool all = true;
-            for (EDGE* e : fe) all = all && test(e);
-            if (all) return f;
-        }
-        return nullptr;
-    };
-    auto flat = [](double z) {
-        return [z](EDGE* e) { return std::fabs(PointOf(e->start()).z() - z) < 1e-9 && std::fabs(PointOf(e->end()).z() - z) < 1e-9; };
-    };
-    startCap = faceHolding(flat(0));
-    endCap = faceHolding(flat(1));
-    for (EDGE* p : profileEdges) {
-        for (EDGE* e : edges)
-            if (EdgeOver(e, p, 1)) topEdges.push_back(e);
-        for (FACE* f : faces) {
-            int over = 0;
-            for (EDGE* e : Typed<EDGE>(f, &api_get_edges)) over += EdgeOver(e, p, 0) || EdgeOver(e, p, 1);
-            if (over == 2) lateralFaces.push_back(f);
-        }
-    }
-    for (VERTEX* p : profileVertices) {
-        for (VERTEX* v : vertices)
-            if (SameXY(PointOf(v), PointOf(p)) && std::fabs(PointOf(v).z() - 1) < 1e-9) backVertices.push_back(v);
-        for (EDGE* e : edges)
-            if (SameXY(PointOf(e->start()), PointOf(p)) && SameXY(PointOf(e->end()), PointOf(p)))
-                lateralEdges.push_back(e);
-    }
+    const std::uint32_t s = NameStep(n);
     for (std::size_t i = 0; i < profileEdges.size(); ++i)
-        names.names[profileEdges[i]] = KRVTQxEmbeddedName(static_cast<std::uint32_t>(101 + i));
+        names.names[profileEdges[i]] = KRVTQxEmbeddedName(s + 1 + static_cast<std::uint32_t>(i));
     for (std::size_t i = 0; i < profileVertices.size(); ++i)
-        names.names[profileVertices[i]] = KRVTQxEmbeddedName(static_cast<std::uint32_t>(201 + i));
-    names.names[pathEdge] = KRVTQxEmbeddedName(301);
+        names.names[profileVertices[i]] = KRVTQxEmbeddedName(2 * s + 1 + static_cast<std::uint32_t>(i));
+    names.names[pathEdge] = KRVTQxEmbeddedName(3 * s + 1);
 }
 
-TQxExtrudedSquare::~TQxExtrudedSquare() {
+TQxExtrudedPolygon::~TQxExtrudedPolygon() {
     step.finish();
     KRV::api_bracket([&] {
         for (BODY* b : {body, pathBody, profileBody})
@@ -161,7 +153,18 @@ TQxExtrudedSquare::~TQxExtrudedSquare() {
     });
 }
 
-void TQxExtrudedSquare::Extrude(TQxBuilderHost& host) {
+void TQxExtrudedPolygon::TagInputsAsSketch(const KRVTQxFeatureIdentifier& sketch) {
+    auto tag = [&](ENTITY* e, void (KRVTQxGenTag::*set)(std::uint32_t)) {
+        KRVTQxGenTag t;
+        (t.*set)(names.GetEmbeddedName(e).NameCookie());
+        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(e, sketch, t);
+    };
+    for (EDGE* e : profileEdges) tag(e, &KRVTQxGenTag::SetProfileEdgeTag);
+    for (VERTEX* v : profileVertices) tag(v, &KRVTQxGenTag::SetProfileVertexTag);
+    tag(pathEdge, &KRVTQxGenTag::SetProfileEdgeTag);
+}
+
+void TQxExtrudedPolygon::Extrude(TQxBuilderHost& host) {
     const outcome done = KRV::api_bracket([&] {
         auto carrierOf = [&](ENTITY* input) -> ATTRIB_TAG* {
             const std::vector<ATTRIB_TAG*> made = step.consume(input);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -51,23 +52,35 @@ public:
     void GetEmbeddedNames(std::vector<KRVTQxEmbeddedName>& out) override;
 };
 
-// An extruded square, as the kernel's extrusion leaves it for the builders: a profile
-// wire of 4 edges and 4 vertices named by the sketch (edges 101 to 104, vertices 201 to
-// 204), a path wire of one edge (name 301), and the result body: 4 lateral faces, the
-// start and end caps, 4 lateral edges, 4 top edges and 4 back vertices. Lateral face,
-// lateral edge, top edge and back vertex i come from profile edge i or vertex i.
+// An extrusion of a closed profile of n straight edges (n >= 3; a regular polygon around
+// (0.5, 0.5) in z = 0 whose first point is the origin, so n = 4 is the unit square) along
+// a path of one edge from the origin to (0, 0, 1), as the kernel's extrusion leaves it for
+// the builders: the profile wire (edges and vertices named by the sketch), the path wire,
+// and the result body: n lateral faces, the start and end caps, n lateral edges, n top
+// edges and n back vertices. Lateral face, lateral edge, top edge and back vertex i come
+// from profile edge i or vertex i; profile edge i runs from vertex i to vertex i + 1.
+//
+// Embedded names (in `names`): with s the least power of ten that is at least 100 and at
+// least n, profile edge i is s + 1 + i, profile vertex i is 2s + 1 + i and the path edge
+// 3s + 1; all distinct and non-zero (the square: edges 101 to 104, vertices 201 to 204,
+// path 301).
 //
 // Extrude() acts as the operation: every registered progenitor builder is asked for the
 // carriers of the profile and path entities, then the annotations and the progenitor
 // records an extrusion leaves are made from those carriers and recorded in the host for
-// Context(). Construct it with the host installed; destroy it before the host goes.
-class TQxExtrudedSquare {
+// Context(). Building and extruding take time linear in n. Construct it with the host
+// installed; destroy it before the host goes.
+class TQxExtrudedPolygon {
 public:
-    TQxExtrudedSquare();
-    ~TQxExtrudedSquare();
-    TQxExtrudedSquare(const TQxExtrudedSquare&) = delete;
-    TQxExtrudedSquare& operator=(const TQxExtrudedSquare&) = delete;
+    explicit TQxExtrudedPolygon(std::size_t n);
+    ~TQxExtrudedPolygon();
+    TQxExtrudedPolygon(const TQxExtrudedPolygon&) = delete;
+    TQxExtrudedPolygon& operator=(const TQxExtrudedPolygon&) = delete;
 
+    // Gives every profile edge and vertex and the path edge the generated tag a sketch
+    // gives it (a profile edge or vertex tag numbered by its embedded name), so that a
+    // sweep's progenitor builder has something to carry. Call it before Extrude().
+    void TagInputsAsSketch(const KRVTQxFeatureIdentifier& sketch);
     void Extrude(TQxBuilderHost& host);
     const void* Context() const { return this; }
 
@@ -91,4 +104,10 @@ public:
     std::vector<ENTITY*> annotations;
     // The first carrier each input got (null when no progenitor builder gave one).
     std::map<const ENTITY*, ATTRIB_TAG*> carriers;
+};
+
+// The extrusion of the unit square: profile edges 101 to 104, vertices 201 to 204, path 301.
+class TQxExtrudedSquare : public TQxExtrudedPolygon {
+public:
+    TQxExtrudedSquare() : TQxExtrudedPolygon(4) {}
 };

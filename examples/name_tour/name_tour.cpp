@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <utility>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "access/AttribViews.h"
 #include "access/GenTagViews.h"
 #include "access/krvtq_NameUtil.h"
+#include "builders/generative/TagBldrSweep.h"
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
 #include "name/ForeignTag.h"
@@ -32,6 +32,7 @@
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 #include "testkit/ModelNames.h"
+#include "testkit/BuilderBench.h"
 #include "testkit/RecordingHost.h"
 #include "attributes/AttribRegistration.h"
 
@@ -164,101 +165,49 @@ void NamesThroughViews(const KRVTQxFeatureIdentifier& feature) {
 }
 
 
-// ---- A block named as an extrusion would name it: a 10 x 20 profile in z = 0, pushed
-// along path 1 to z = 30.
+// ---- An extrusion named by the sweep builder: a unit square in z = 0, pushed along a
+// path to z = 1.
 
-// Where an entity lies: the (x, y) points of its vertices, and whether it touches the
-// profile plane (z = 0) and the far plane.
-struct Place {
-    std::set<std::pair<double, double>> xy;
-    bool low = false, high = false;
-};
-
-Place PlaceOf(ENTITY* e) {
-    Place p;
-    for (VERTEX* v : TQxListed<VERTEX>(e, api_get_vertices)) {
-        const KRV::position& at = v->geometry()->coords();
-        p.xy.emplace(at.x(), at.y());
-        (at.z() == 0 ? p.low : p.high) = true;
-    }
-    return p;
-}
-
-// The number (from 1) of the profile entity with these (x, y) points, 0 if none.
-std::uint32_t ProfileNumber(const std::vector<Place>& profile, const Place& p) {
-    for (std::size_t i = 0; i < profile.size(); ++i)
-        if (profile[i].xy == p.xy) return static_cast<std::uint32_t>(i + 1);
-    return 0;
-}
-
-// Every generated tag given out, with the role it names, so that the tables can say it.
-std::vector<std::pair<std::string, KRVTQxGenTag>> g_roles;
-
-KRVTQxGenTag Role(std::string role, const std::function<void(KRVTQxGenTag&)>& set) {
-    const KRVTQxGenTag tag = Made(set);
-    g_roles.emplace_back(std::move(role), tag);
-    return tag;
-}
-
+// The role a generated tag gives its entity, read from its flag word.
 std::string RoleOf(const KRVTQxGenTag& tag) {
-    for (const auto& [role, known] : g_roles)
-        if (known == tag) return role;
+    static const std::pair<const char*, KRVTQxGenTag> roles[] = {
+        {"start cap", Made([](KRVTQxGenTag& t) { t.SetProfileFaceTag(0); })},
+        {"end cap", Made([](KRVTQxGenTag& t) { t.SetBackFaceTag(0); })},
+        {"lateral face", Made([](KRVTQxGenTag& t) { t.SetLateralFaceTag(0, 0); })},
+        {"lateral edge", Made([](KRVTQxGenTag& t) { t.SetLateralEdgeTag(0, 0); })},
+        {"top edge", Made([](KRVTQxGenTag& t) { t.SetBackEdgeTag(0, 0); })},
+        {"back vertex", Made([](KRVTQxGenTag& t) { t.SetBackVertexTag(0, 0); })},
+    };
+    for (const auto& [role, known] : roles)
+        if (known.GetFlags() == tag.GetFlags()) return role;
     return "?";
 }
 
-// Profile faces, edges and vertices in z = 0; the far cap, edges and vertices opposite;
-// a lateral face for each profile edge and a lateral edge for each profile vertex.
-void NameAsExtrusion(BODY* block, const KRVTQxFeatureIdentifier& feature) {
-    constexpr std::uint32_t path = 1;
-    std::vector<Place> profileEdges, profileVertices;
-    for (EDGE* e : TQxListed<EDGE>(block, api_get_edges))
-        if (const Place p = PlaceOf(e); !p.high) profileEdges.push_back(p);
-    for (VERTEX* v : TQxListed<VERTEX>(block, api_get_vertices))
-        if (const Place p = PlaceOf(v); !p.high) profileVertices.push_back(p);
-
-    for (FACE* f : TQxListed<FACE>(block, api_get_faces)) {
-        const Place p = PlaceOf(f);
-        const std::uint32_t k = ProfileNumber(profileEdges, p);  // a lateral face stands over its edge
-        const KRVTQxGenTag tag =
-            !p.high  ? Role("profile face", [](KRVTQxGenTag& t) { t.SetProfileFaceTag(1); })
-            : !p.low ? Role("end cap", [](KRVTQxGenTag& t) { t.SetTermPlaneFaceTag(); })
-                     : Role("lateral face of edge " + std::to_string(k),
-                            [k](KRVTQxGenTag& t) { t.SetLateralFaceTag(path, k); });
-        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(f, feature, tag);
-    }
-    for (EDGE* e : TQxListed<EDGE>(block, api_get_edges)) {
-        const Place p = PlaceOf(e);
-        const std::uint32_t k = ProfileNumber(p.low && p.high ? profileVertices : profileEdges, p);
-        const KRVTQxGenTag tag =
-            !p.high  ? Role("profile edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetProfileEdgeTag(k); })
-            : !p.low ? Role("far edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetBackEdgeTag(path, k); })
-                     : Role("lateral edge " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetLateralEdgeTag(path, k); });
-        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(e, feature, tag);
-    }
-    for (VERTEX* v : TQxListed<VERTEX>(block, api_get_vertices)) {
-        const Place p = PlaceOf(v);
-        const std::uint32_t k = ProfileNumber(profileVertices, p);
-        const KRVTQxGenTag tag =
-            !p.high ? Role("profile vertex " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetProfileVertexTag(k); })
-                    : Role("far vertex " + std::to_string(k), [k](KRVTQxGenTag& t) { t.SetBackVertexTag(path, k); });
-        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(v, feature, tag);
-    }
-}
-
-void PrintFaceTable(const char* title, BODY* block) {
-    std::printf("  %s\n  %-4s %-22s %-8s %-5s %-10s %s\n", title, "face", "role", "profile", "path", "flags",
-                "feature");
+// One line per entity of the kind: its generated name, or none.
+void PrintNames(const char* kind, BODY* body, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
     int i = 0;
-    for (FACE* f : TQxListed<FACE>(block, api_get_faces)) {
-        const KRVTQxGenTagAttrib_xs name(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f));
+    ENTITY_LIST list;
+    get(body, list);
+    list.init();
+    while (ENTITY* e = list.next()) {
+        const KRVTQxGenTagAttrib_xs name(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(e));
         if (name.IsNULL()) {
-            std::printf("  %-4d (unnamed)\n", ++i);
+            std::printf("  %-6s %-3d (no name)\n", kind, ++i);
             continue;
         }
         const KRVTQxGenTag tag = name.GetGenTag();
-        std::printf("  %-4d %-22s %-8u %-5u 0x%08x %s\n", ++i, RoleOf(tag).c_str(), tag.GetProfileNumber(),
+        std::printf("  %-6s %-3d %-13s %-8u %-5u 0x%08x %s\n", kind, ++i, RoleOf(tag).c_str(), tag.GetProfileNumber(),
                     tag.GetPathNumber(), tag.GetFlags(), Show(name.GetFeatureIdentifier()).c_str());
     }
+}
+
+void PrintNameTable(const char* title, BODY* body, bool facesOnly) {
+    std::printf("  %s\n  %-10s %-13s %-8s %-5s %-10s %s\n", title, "entity", "role", "profile", "path", "flags",
+                "feature");
+    PrintNames("face", body, api_get_faces);
+    if (facesOnly) return;
+    PrintNames("edge", body, api_get_edges);
+    PrintNames("vertex", body, api_get_vertices);
 }
 
 int CountNamed(BODY* block, outcome (*get)(ENTITY*, ENTITY_LIST&)) {
@@ -294,57 +243,83 @@ std::vector<unsigned char> ThroughAFile(BODY* block) {
     return back;
 }
 
+// The feature's naming, as the application runs it around the kernel's extrusion: the
+// builder and its progenitor builder before the operation, the naming pass after it.
+void NameTheExtrusion(TQxExtrudedSquare& square, TQxBuilderHost& host, const KRVTQxFeatureIdentifier& feature) {
+    constexpr std::uint32_t capNumber = 1;
+    TQxTagBldrSweep builder(1, feature, capNumber, false, 0, &square.names);
+    builder.SetNamingVersion(KRVTQxNamingVersionSingleton::GetInstance().GetNamingVersion());
+    // Carries each input's generated tag through the operation, onto what it makes.
+    TQxProgenitorBldrSweep* carriers = TQxTagBldrSweep::CreateProgenitorBldr(&square.names, false);
+    TQxTagBldrSweep::SetAttribTagCallbacks(carriers);
+    square.Extrude(host);
+    const bool named = KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square.annotations);
+    TQxTagBldrSweep::ClearAndDeleteAttribTagCallbacks(carriers);
+    std::printf("  the extrusion left %zu annotations; the sweep builder's pass over them %s\n",
+                square.annotations.size(), named ? "succeeded" : "FAILED");
+}
+
 void Extrusion(const KRVTQxFeatureIdentifier& feature) {
-    std::printf("\n== An extrusion's names on a block: split, undo, save and restore ==\n");
+    std::printf("\n== An extrusion named by the sweep builder: split, undo, save and restore ==\n");
     TQxRegisterAttributeTypes();
-    auto* host = new TQxRecordingHost;
+    auto* host = new TQxBuilderHost;
     TagUtil::set_tag_callbacks(host);
     HISTORY_STREAM* history = nullptr;
     api_create_history(history);
     api_set_default_history(history);
 
-    BODY* block = KRV::make_block(KRV::position(0, 0, 0), KRV::position(10, 20, 30));
-    NameAsExtrusion(block, feature);
-    api_note_state(history);
-    std::printf("  named %d faces, %d edges, %d vertices; the host's quick-lookup table holds %zu names\n",
-                CountNamed(block, api_get_faces), CountNamed(block, api_get_edges),
-                CountNamed(block, api_get_vertices), host->Table().size());
-    PrintFaceTable("before:", block);
-
-    FACE* lateral = nullptr;
-    for (FACE* f : TQxListed<FACE>(block, api_get_faces))
-        if (const Place p = PlaceOf(f); p.low && p.high && lateral == nullptr) lateral = f;
-    const std::vector<VERTEX*> corners = TQxListed<VERTEX>(lateral, api_get_vertices);
-    FACE* piece = nullptr;
-    EDGE* cut = nullptr;
-    if (corners.size() == 4 && api_split_face(lateral, corners[0], corners[2], piece, cut).ok()) {
+    {
+        // The profile and path wires and the body the kernel's extrusion makes of them.
+        TQxExtrudedSquare square;
+        KRVTQxFeatureIdentifier sketch;
+        sketch.push_back(KRVTQxFeatureId(41, KRVTQxFeatureId::c_noArrayElem));
+        square.TagInputsAsSketch(sketch);
+        std::printf("  the sketch %s named the profile's edges 101 to 104, its vertices 201 to 204, the path 301\n",
+                    Show(sketch).c_str());
+        NameTheExtrusion(square, *host, feature);
+        BODY* block = square.body;
         api_note_state(history);
-        std::printf("  split a lateral face along its diagonal: %zu faces\n", TQxListed<FACE>(block, api_get_faces).size());
-        for (FACE* f : {lateral, piece})
-            std::printf("    %-9s %s\n", f == lateral ? "original" : "new piece",
-                        RoleOf(KRVTQxGenTagAttrib_xs(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f)).GetGenTag()).c_str());
-        std::printf("    the cut edge is %s\n", KRVTQxGenTagAttrib_xs::FindGenTagAttrib(cut) ? "named" : "unnamed");
-        api_undo(1, history);
-        std::printf("  undone: %zu faces, %zu names in the table\n", TQxListed<FACE>(block, api_get_faces).size(),
-                    host->Table().size());
-    }
+        std::printf("  named %d faces, %d edges, %d vertices; the host's quick-lookup table holds %zu names\n",
+                    CountNamed(block, api_get_faces), CountNamed(block, api_get_edges),
+                    CountNamed(block, api_get_vertices), host->Table().size());
+        PrintNameTable("the name table:", block, false);
+        std::printf("  the start cap's edges and vertices are the profile's own: the sweep gives them no name\n");
 
-    const std::vector<unsigned char> bytes = ThroughAFile(block);
-    HISTORY_STREAM* restoredHistory = nullptr;
-    api_create_history(restoredHistory);
-    ENTITY_LIST restored;
-    if (!bytes.empty() && api_restore_entity_list(bytes.data(), bytes.size(), restored, restoredHistory).ok()) {
-        restored.init();
-        auto* copy = static_cast<BODY*>(restored.next());
-        std::printf("  restored into a new history: the table now holds %zu names (both blocks)\n",
-                    host->Table().size());
-        PrintFaceTable("after:", copy);
-        api_del_entity(copy);
-    } else {
-        std::printf("  the restore failed\n");
-    }
-    api_del_entity(block);
-    api_delete_history(restoredHistory);
+        // Along the diagonal from the first lateral edge's foot to the second back vertex.
+        FACE* lateral = square.lateralFaces[0];
+        FACE* piece = nullptr;
+        EDGE* cut = nullptr;
+        if (api_split_face(lateral, square.lateralEdges[0]->start(), square.backVertices[1], piece, cut).ok()) {
+            api_note_state(history);
+            std::printf("  split a lateral face along its diagonal: %zu faces\n",
+                        TQxListed<FACE>(block, api_get_faces).size());
+            for (FACE* f : {lateral, piece}) {
+                const KRVTQxGenTag tag = KRVTQxGenTagAttrib_xs(KRVTQxGenTagAttrib_xs::FindGenTagAttrib(f)).GetGenTag();
+                std::printf("    %-9s %s %u %u\n", f == lateral ? "original" : "new piece", RoleOf(tag).c_str(),
+                            tag.GetProfileNumber(), tag.GetPathNumber());
+            }
+            std::printf("    the cut edge is %s\n", KRVTQxGenTagAttrib_xs::FindGenTagAttrib(cut) ? "named" : "unnamed");
+            api_undo(1, history);
+            std::printf("  undone: %zu faces, %zu names in the table\n", TQxListed<FACE>(block, api_get_faces).size(),
+                        host->Table().size());
+        }
+
+        const std::vector<unsigned char> bytes = ThroughAFile(block);
+        HISTORY_STREAM* restoredHistory = nullptr;
+        api_create_history(restoredHistory);
+        ENTITY_LIST restored;
+        if (!bytes.empty() && api_restore_entity_list(bytes.data(), bytes.size(), restored, restoredHistory).ok()) {
+            restored.init();
+            auto* copy = static_cast<BODY*>(restored.next());
+            std::printf("  restored into a new history: the table now holds %zu names (both blocks)\n",
+                        host->Table().size());
+            PrintNameTable("after:", copy, true);
+            api_del_entity(copy);
+        } else {
+            std::printf("  the restore failed\n");
+        }
+        api_delete_history(restoredHistory);
+    } // the extrusion's bodies go here, before the histories and the host
     api_delete_history(history);
     TagUtil::delete_tag_callbacks();
 }
