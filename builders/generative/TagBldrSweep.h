@@ -333,6 +333,23 @@ protected:
         m_edgeFaceNames.clear();
     }
 
+    // The role handler of a record type code, the progenitor record's codes 6 to 21 (a
+    // family with other codes shifts them to these): the caps go to `cap(isStart)`, the
+    // other roles to Self's handler of the record; other codes name nothing.
+    template <class Self, class Record, class Cap>
+    static void DispatchRecordType(Self& self, ENTITY* e, Record* r, std::int32_t type, Cap cap) {
+        if (type == 6 || type == 7)
+            cap(type == 6);
+        else if (type == 8)
+            self.ProcessEdgeLateral(e, r);
+        else if (type >= 9 && type <= 14)
+            self.ProcessVertexLateral(e, r);
+        else if (type == 15)
+            self.ProcessEdgeTop(e, r);
+        else if (type >= 16 && type <= 21)
+            self.ProcessVertexTop(e, r);
+    }
+
     // The version-01 cap body, shared with version 02.
     void NameCapFace(bool isStart, ENTITY* face, SweepProgenitor* record, std::uint32_t capNumber);
     // Gives the builder's feature identifier to the generated tags of the face's edges and

@@ -43,17 +43,8 @@ void TQxTagBldrSweep_01::ProcessAnnotatedEntities(const void* context) {
     RunRecordPass(
         *this, context, [](void* p) { return progenitor_cast<SweepProgenitor>(p); },
         [this](ENTITY* e, SweepProgenitor* r) {
-            const std::int32_t type = r->get_type();
-            if (type == 6 || type == 7)
-                ProcessCapFace(type == 6, e, r, CapNumber());
-            else if (type == 8)
-                ProcessEdgeLateral(e, r);
-            else if (type >= 9 && type <= 14)
-                ProcessVertexLateral(e, r);
-            else if (type == 15)
-                ProcessEdgeTop(e, r);
-            else if (type >= 16 && type <= 21)
-                ProcessVertexTop(e, r);
+            DispatchRecordType(*this, e, r, r->get_type(),
+                               [&](bool isStart) { ProcessCapFace(isStart, e, r, CapNumber()); });
         },
         [](SweepProgenitor* r) { return r->get_progenitors_count() > 2; });
 }

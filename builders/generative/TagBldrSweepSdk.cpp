@@ -50,16 +50,9 @@ void TQxTagBldrSweep_SDK::ProcessAnnotatedEntities(const void* context) {
         *this, context, [](void* p) { return static_cast<Record*>(p); },
         [this](ENTITY* e, Record* r) {
             const std::int32_t type = r->get_type();
-            if (type == 1 || type == 2)
-                ProcessCapFace(type == 1, e, r);
-            else if (type == 3)
-                ProcessEdgeLateral(e, r);
-            else if (type >= 4 && type <= 9)
-                ProcessVertexLateral(e, r);
-            else if (type == 10)
-                ProcessEdgeTop(e, r);
-            else if (type >= 11 && type <= 16)
-                ProcessVertexTop(e, r);
+            if (type < 1 || type > 16) return;
+            DispatchRecordType(*this, e, r, type + c_recordTypeShift,
+                               [&](bool isStart) { ProcessCapFace(isStart, e, r); });
         },
         [](Record* r) { return r->get_type() != 1 && r->get_type() != 2 && r->num_extra_progenitors() != 0; });
 }

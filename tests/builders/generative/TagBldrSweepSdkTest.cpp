@@ -1,6 +1,7 @@
 #include "tests/builders/generative/SweepFixture.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,6 +178,7 @@ TEST_F(SweepSdkRecords, EveryCodeNamesItsRole) {
         {"back vertex, not a vertex", 14, TopEdge(0), ProfileVertex(0), std::nullopt},
         {"unknown code 0", 0, LateralFace(0), ProfileEdge(0), std::nullopt},
         {"unknown code 17", 17, LateralFace(0), ProfileEdge(0), std::nullopt},
+        {"the largest code", std::numeric_limits<std::int32_t>::max(), LateralFace(0), ProfileEdge(0), std::nullopt},
         {"no profile data", 3, LateralFace(0), None(), std::nullopt},
         {"profile data without a record", 3, LateralFace(0), EndCap(), std::nullopt},
     };
