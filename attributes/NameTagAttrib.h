@@ -283,6 +283,8 @@ public:
     }
     void AppendDigestValues(std::vector<std::uint32_t>& values, std::uint32_t limit) override {
         std::vector<std::uint32_t> words;
+        // Room first: appending to an empty vector trips a false overflow warning of the compiler.
+        words.reserve(8);
         if constexpr (TQxFieldsDetail::HasDigestWords<Fields>::value) this->fields().AppendDigestWords(words);
         // No nested name's first node id is below 0.
         this->AppendDigest(values, Fields::c_digestCode, words, Nested::c_digest ? limit : 0);
