@@ -350,6 +350,14 @@ protected:
             self.ProcessVertexTop(e, r);
     }
 
+    // What a further record adds to the entity's sweep name, for every record family
+    // (nothing when the entity has none): the selected tag's two numbers as extra
+    // profile and path numbers; a profile's own secondary number as an extra path number
+    // (0: nothing); the guide surface's order and count (nothing unless both are non-zero).
+    void AddExtraNumbers(ENTITY* entity, const KRVTQxGenTag& selected);
+    void AddExtraPathNumber(ENTITY* entity, std::uint32_t secondary);
+    void SetGuideOrderCount(ENTITY* entity, int order, int count);
+
     // The version-01 cap body, shared with version 02.
     void NameCapFace(bool isStart, ENTITY* face, SweepProgenitor* record, std::uint32_t capNumber);
     // Gives the builder's feature identifier to the generated tags of the face's edges and

@@ -205,25 +205,38 @@ void TQxTagBldrSweep_01::ProcessDoubleAttributeOnFace(std::uint32_t, TQxNameTagA
     TagUtil::ProcessFaceMergeDataWithOrder(GetNamingVersion(), first, second, false);
 }
 
-void TQxTagBldrSweep_01::AddExtraProfileAndPath(ENTITY* entity, SweepProgenitor* record) {
+void TQxTagBldrSweep_01::AddExtraNumbers(ENTITY* entity, const KRVTQxGenTag& selected) {
     TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
     if (s == nullptr) return;
-    TQxEmbeddedGenTagData data;
-    if (!GetNewGenTagFromProgenitor(record, data, MergeScheme())) return;
     TQxNameInPartition(entity, [&] {
-        s->AddExtraProfileNumber(data.tag.GetProfileNumber());
-        s->AddExtraPathNumber(data.tag.GetPathNumber());
+        s->AddExtraProfileNumber(selected.GetProfileNumber());
+        s->AddExtraPathNumber(selected.GetPathNumber());
     });
 }
 
-void TQxTagBldrSweep_01::AddExtraPathFromProfileProg(ENTITY* entity, SweepProgenitor* record) {
+void TQxTagBldrSweep_01::AddExtraPathNumber(ENTITY* entity, std::uint32_t secondary) {
     TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
-    if (s == nullptr) return;
-    TQxEmbeddedGenTagData data;
-    if (!GetNewGenTagFromProfileProgenitor(record, data, MergeScheme())) return;
-    const std::uint32_t secondary = TQxSweepCarrierRead(ProfileCarrier(record)).secondary;
-    if (secondary == 0) return;
+    if (s == nullptr || secondary == 0) return;
     TQxNameInPartition(entity, [&] { s->AddExtraPathNumber(secondary); });
+}
+
+void TQxTagBldrSweep_01::SetGuideOrderCount(ENTITY* entity, int order, int count) {
+    TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
+    if (s == nullptr || order == 0 || count == 0) return;
+    TQxNameInPartition(entity, [&] { s->SetOrderCountData(KRVTQxOrderCountData(order, count)); });
+}
+
+void TQxTagBldrSweep_01::AddExtraProfileAndPath(ENTITY* entity, SweepProgenitor* record) {
+    if (!SweepGenTagAttribCreated(entity)) return;
+    TQxEmbeddedGenTagData data;
+    if (GetNewGenTagFromProgenitor(record, data, MergeScheme())) AddExtraNumbers(entity, data.tag);
+}
+
+void TQxTagBldrSweep_01::AddExtraPathFromProfileProg(ENTITY* entity, SweepProgenitor* record) {
+    if (!SweepGenTagAttribCreated(entity)) return;
+    TQxEmbeddedGenTagData data;
+    if (GetNewGenTagFromProfileProgenitor(record, data, MergeScheme()))
+        AddExtraPathNumber(entity, TQxSweepCarrierRead(ProfileCarrier(record)).secondary);
 }
 
 void TQxTagBldrSweep_01::AddGuideNumbersOrFaceName(ENTITY* entity, SweepProgenitor* record,
@@ -246,12 +259,10 @@ void TQxTagBldrSweep_01::AddGuideNumbersOrFaceName(ENTITY* entity, SweepProgenit
 }
 
 void TQxTagBldrSweep_01::AddOrderCountData(ENTITY* entity, SweepProgenitor* record) {
-    TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
-    if (s == nullptr || record == nullptr) return;
+    if (record == nullptr) return;
     int order = 0, count = 0;
     record->get_guide_surf_order_count(order, count);
-    if (order == 0 || count == 0) return;
-    TQxNameInPartition(entity, [&] { s->SetOrderCountData(KRVTQxOrderCountData(order, count)); });
+    SetGuideOrderCount(entity, order, count);
 }
 
 void TQxTagBldrSweep_01::createEdgeFaceNameMap(std::vector<ENTITY*> edges, std::vector<ENTITY*> faces) {
@@ -260,8 +271,6 @@ void TQxTagBldrSweep_01::createEdgeFaceNameMap(std::vector<ENTITY*> edges, std::
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const TQxGenTagAttrib* g = TQxGenTagAttrib::FindLeafOn(edges[i]);
         if (g == nullptr) continue;
-        const TQxOrderCountAttrib* oc = TQxOrderCountAttrib::FindLeafOn(g);
-        m_edgeFaceNames.insert({g->GetGenTag(), oc != nullptr ? oc->GetOrderCountData() : KRVTQxOrderCountData(),
-                                names->GetEmbeddedName(faces[i])});
+        m_edgeFaceNames.insert({g->GetGenTag(), TQxSweepOrderCountOf(g), names->GetEmbeddedName(faces[i])});
     }
 }

@@ -137,25 +137,17 @@ void TQxTagBldrSweep_SDK::ProcessCapFace(bool isStart, ENTITY* face, const ZOV_A
 // ---- extra numbers
 
 void TQxTagBldrSweep_SDK::AddExtraProfileAndPath(ENTITY* entity, const ZOV_ANNO::sweep_annotation_data* record) {
-    TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
-    if (s == nullptr) return;
+    if (!SweepGenTagAttribCreated(entity)) return;
     TQxEmbeddedGenTagData data;
-    if (!GetNewGenTagFromProgenitor(record, data)) return;
-    TQxNameInPartition(entity, [&] {
-        s->AddExtraProfileNumber(data.tag.GetProfileNumber());
-        s->AddExtraPathNumber(data.tag.GetPathNumber());
-    });
+    if (GetNewGenTagFromProgenitor(record, data)) AddExtraNumbers(entity, data.tag);
 }
 
 void TQxTagBldrSweep_SDK::AddExtraPathFromProfileProg(ENTITY* entity,
                                                       const ZOV_ANNO::sweep_annotation_data* record) {
-    TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
-    if (s == nullptr) return;
+    if (!SweepGenTagAttribCreated(entity)) return;
     TQxEmbeddedGenTagData data;
-    if (!GetNewGenTagFromProfileProgenitor(record, data, KRVTQxMergeSelector::eSchemeDefault)) return;
-    const std::uint32_t secondary = ProfileRecord(record)->GetSecondaryNumber();
-    if (secondary == 0) return;
-    TQxNameInPartition(entity, [&] { s->AddExtraPathNumber(secondary); });
+    if (GetNewGenTagFromProfileProgenitor(record, data, KRVTQxMergeSelector::eSchemeDefault))
+        AddExtraPathNumber(entity, ProfileRecord(record)->GetSecondaryNumber());
 }
 
 void TQxTagBldrSweep_SDK::AddGuideNumbersOrFaceName(ENTITY* entity, const ZOV_ANNO::sweep_annotation_data* record,
@@ -179,10 +171,8 @@ void TQxTagBldrSweep_SDK::AddGuideNumbersOrFaceName(ENTITY* entity, const ZOV_AN
 }
 
 void TQxTagBldrSweep_SDK::AddOrderCountData(ENTITY* entity, const ZOV_ANNO::sweep_annotation_data* record) {
-    TQxSweepGenTagAttrib* s = TQxSweepGenTagAttrib::FindLeafOn(entity);
-    if (s == nullptr || record == nullptr) return;
+    if (record == nullptr) return;
     int order = 0, count = 0;
     record->get_guide_surf_order_count(order, count);
-    if (order == 0 || count == 0) return;
-    TQxNameInPartition(entity, [&] { s->SetOrderCountData(KRVTQxOrderCountData(order, count)); });
+    SetGuideOrderCount(entity, order, count);
 }
