@@ -362,9 +362,9 @@ void GiveProfilePositionCurves(BODY* target, BODY* profile, bool (*useEdge)(cons
 
 } // namespace
 
-void KRVTQxNameUtil::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) {
-    if (body == nullptr || curve == nullptr) return;
-    TQxRunChangeIn<TQxOnError::eAnswerFalse>(body, [&] {
+bool KRVTQxNameUtil::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) {
+    if (body == nullptr || curve == nullptr) return false;
+    return TQxRunChangeIn<TQxOnError::eAnswerFalse>(body, [&] {
         std::vector<FACE*> faces;
         TagUtil::get_all_faces(body, faces);
         // Held while the faces take theirs, so that it goes only if none does.

@@ -147,8 +147,9 @@ public:
     // ---- feature orientation
 
     // An orientation attribute with the curve on every face of the body but the excluded
-    // ones, in one bracket; a curve that no face takes is lost.
-    static void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve);
+    // ones, in one bracket; a curve that no face takes is lost. False for a null body or
+    // curve and when the bracket failed (it then changed nothing).
+    static bool SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve);
     // Gives the lateral faces of `target` (generated, sweep or first loft tag; lateral, not
     // left or right) a copy of the profile edge's curve whose generated tag has their profile
     // number; straight edges only when asked. Outside any bracket: kernel errors pass on.

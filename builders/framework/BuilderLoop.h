@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,25 +21,48 @@
 //  - naming: a handler's change of an entity runs inside that entity's partition.
 // The entry point's bracket is around all of it (KRVTQxTagBuilder).
 
+// What an annotation handler answers when it may end the pass early (the weld's edge
+// tracking stops mid-list); a handler that answers nothing always goes on.
+enum class TQxNext { eGoOn, eStop };
+
 template <class Builder>
 struct TQxAnnotationHandler {
     int level;
     int type;
-    std::function<void(Builder&, ANNOTATION*)> run;
+    std::function<TQxNext(Builder&, ANNOTATION*)> run;
 };
 
-// A handler for the annotations of class A: `member(A*)` of the builder.
-template <class A, class Builder>
-TQxAnnotationHandler<Builder> TQxOn(void (Builder::*member)(A*)) {
-    return {A::c_level, A::c_type, [member](Builder& b, ANNOTATION* a) { (b.*member)(static_cast<A*>(a)); }};
+namespace tqx_loop {
+template <class F, class... A>
+TQxNext Call(F& f, A&&... a) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, A...>>) {
+        f(std::forward<A>(a)...);
+        return TQxNext::eGoOn;
+    } else {
+        return f(std::forward<A>(a)...);
+    }
 }
-// The same with a handler of the test's or family's choosing.
+} // namespace tqx_loop
+
+// A handler for the annotations of class A: `member(A*)` of the builder, answering
+// nothing or TQxNext.
+template <class A, class Builder, class R>
+TQxAnnotationHandler<Builder> TQxOn(R (Builder::*member)(A*)) {
+    return {A::c_level, A::c_type, [member](Builder& b, ANNOTATION* a) {
+                auto call = [&] { return (b.*member)(static_cast<A*>(a)); };
+                return tqx_loop::Call(call);
+            }};
+}
+// The same with a handler of the test's or family's choosing: f(builder, A*).
 template <class A, class Builder, class F>
 TQxAnnotationHandler<Builder> TQxOn(F&& f) {
-    return {A::c_level, A::c_type,
-            [f = std::forward<F>(f)](Builder& b, ANNOTATION* a) { f(b, static_cast<A*>(a)); }};
+    return {A::c_level, A::c_type, [f = std::forward<F>(f)](Builder& b, ANNOTATION* a) mutable {
+                return tqx_loop::Call(f, b, static_cast<A*>(a));
+            }};
 }
 
+// Each non-null annotation in list order goes to the first handler of its class; the
+// walk ends after a handler answers TQxNext::eStop.
 template <class Builder>
 void TQxDispatchAnnotations(Builder& builder, const std::vector<ENTITY*>& annotations,
                             const std::vector<TQxAnnotationHandler<Builder>>& handlers) {
@@ -47,7 +71,7 @@ void TQxDispatchAnnotations(Builder& builder, const std::vector<ENTITY*>& annota
         auto* annotation = static_cast<ANNOTATION*>(e);
         for (const TQxAnnotationHandler<Builder>& h : handlers)
             if (annotation->identity(h.level) == h.type) {
-                h.run(builder, annotation);
+                if (h.run(builder, annotation) == TQxNext::eStop) return;
                 break;
             }
     }
@@ -67,11 +91,33 @@ void TQxForEachAnnotatedEntity(const void* context, KRVEAnnoEntityType kinds, F&
     }
 }
 
+// The record as class R, or null: the class is tested, so a record of another class is
+// never read as R.
+template <class R>
+R* TQxRecordAs(void* record) {
+    return record != nullptr ? progenitor_cast<R>(record) : nullptr;
+}
+
 // f(record) for each record of class R among `records`, in order.
 template <class R, class F>
 void TQxForEachRecordOf(const std::vector<void*>& records, F&& f) {
     for (void* r : records)
-        if (R* typed = r != nullptr ? progenitor_cast<R>(r) : nullptr) f(typed);
+        if (R* typed = TQxRecordAs<R>(r)) f(typed);
+}
+
+// The first record of class R among `records`, or null.
+template <class R>
+R* TQxFirstRecordOf(const std::vector<void*>& records) {
+    for (void* r : records)
+        if (R* typed = TQxRecordAs<R>(r)) return typed;
+    return nullptr;
+}
+
+// The entity's one record, when the host gives exactly one and it is of class R; null
+// for none, for several (of any class) and for one of another class.
+template <class R>
+R* TQxOnlyRecordOf(const std::vector<void*>& records) {
+    return records.size() == 1 ? TQxRecordAs<R>(records.front()) : nullptr;
 }
 
 // Runs `f` with the entity's partition active: where every attribute a builder makes on

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "name/Scopes.h"
 #include "platform/kernel/AttribTagCallbacks.h"
 #include "platform/kernel/ZovAnno.h"
+
+class ENTITY;
+class KRVTQxEmbeddedNameBuilder;
 
 // The library's side of the kernel's attribute-tag callbacks. Every family's progenitor
 // builder derives from TQxProgenitorBldr, whose deleting destructor is the one body the
@@ -16,6 +20,40 @@ public:
     ~TQxProgenitorBldr() override;
     static void operator delete(void* block) noexcept;
 };
+
+// ---- pieces every family's progenitor builder shares
+
+// The entity kinds a family's carriers go on.
+enum TQxCarrierKinds : std::uint32_t {
+    eCarrierFaces = 0x1,
+    eCarrierEdges = 0x2,
+    eCarrierVertices = 0x4,
+    eCarrierCoedges = 0x8,
+    // Anything else (a body, a wire, ...).
+    eCarrierOthers = 0x10,
+    eCarrierTopology = eCarrierFaces | eCarrierEdges | eCarrierVertices,
+    eCarrierAllButCoedges = eCarrierTopology | eCarrierOthers,
+    eCarrierAny = eCarrierAllButCoedges | eCarrierCoedges
+};
+bool TQxIsCarrierKind(const ENTITY* entity, std::uint32_t kinds);
+
+// The kernel's copy request answered: a copy of the entity's own leaf carrier of class
+// Carrier, made inside the entity's partition; null when the entity is not of `kinds`
+// or has no such carrier.
+template <class Carrier>
+ATTRIB_TAG* TQxCopyOwnCarrier(ENTITY* entity, std::uint32_t kinds = eCarrierAny) {
+    if (!TQxIsCarrierKind(entity, kinds)) return nullptr;
+    const Carrier* own = Carrier::FindLeafOn(entity);
+    if (own == nullptr) return nullptr;
+    KRVTQxSetActivePartition partition(entity);
+    return own->copy();
+}
+
+// The embedded-name carrier of an entity of `kinds`: the application's name of it
+// (GetEmbeddedName) in a new TQxAttribTagEmbeddedName, made inside the entity's partition.
+// Null without a name builder, for another kind, and for name 0.
+ATTRIB_TAG* TQxMakeEmbeddedNameCarrier(ENTITY* entity, KRVTQxEmbeddedNameBuilder* nameBuilder,
+                                      std::uint32_t kinds = eCarrierTopology);
 
 // The default: a marker carrier on each face about to change, and a kernel copy of a
 // face's marker when the kernel copies the face. Nothing for any other entity.

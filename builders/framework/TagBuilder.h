@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "name/ChangePolicy.h"
+#include "builders/framework/SlotRunner.h"
 #include "name/EmbeddedName.h"
 #include "name/FeatureId.h"
 
@@ -39,7 +39,7 @@ public:
 // Every static entry point runs its step as one kernel call (the change policy's bracket):
 // a kernel error gives false, an interruption and the base module's message 33 are raised
 // again, any other exception passes through, and a null builder gives false at once.
-// Families reach their own slots through TQxRunSlot; since the statics below are
+// Families reach their own slots through TQxRunSlot (SlotRunner.h); since the statics below are
 // inherited, TQxTagBldrBlend::s_ProcessAnnotations and the like are these same bodies.
 class KRVTQxTagBuilder {
 public:
@@ -67,15 +67,6 @@ public:
 
     static bool s_ProcessAnnotations(KRVTQxTagBuilder* builder, const std::vector<ENTITY*>& annotations);
     static bool s_ProcessAnnotatedEntities(KRVTQxTagBuilder* builder, const void* context);
-
-    // A family's entry point for one of its own slots: `Slot` of the builder, with the
-    // argument unchanged, inside the bracket. A family writes its exported static as
-    //   static bool s_PreTag(TQxTagBldrUnfolder* b, BODY* body) { return TQxRunSlot<&TQxTagBldrUnfolder::PreTag>(b, body); }
-    template <auto Slot, class Builder, class Arg>
-    static bool TQxRunSlot(Builder* builder, Arg&& arg) {
-        if (builder == nullptr) return false;
-        return TQxRunChange<TQxOnError::eAnswerFalse>([&] { (builder->*Slot)(std::forward<Arg>(arg)); });
-    }
 
     // The default progenitor builder; null when the kernel's callback allocator has no memory.
     static TQxProgenitorBldrGeneric* CreateProgenitorBldr();

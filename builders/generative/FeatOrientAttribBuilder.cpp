@@ -5,6 +5,7 @@
 
 #include "access/GenTagViews.h"
 #include "access/krvtq_NameUtil.h"
+#include "builders/framework/SlotRunner.h"
 #include "name/ChangePolicy.h"
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
@@ -63,10 +64,7 @@ TQxFeatOrientAttribBuilder::~TQxFeatOrientAttribBuilder() = default;
 
 template <class Builder, class Work>
 bool TQxFeatOrientAttribBuilder::Run(Builder* builder, Work&& work) {
-    if (builder == nullptr) return false;
-    bool answer = false;
-    const bool ok = TQxRunChangeIn<TQxOnError::eAnswerFalse>(builder->GetBody(), [&] { answer = work(*builder); });
-    return ok && answer;
+    return TQxRunStepIn(builder, [](Builder& b) { return b.GetBody(); }, std::forward<Work>(work));
 }
 
 // ---- sweep
@@ -147,8 +145,10 @@ bool TQxFeatOrientAttribBldrSweep::SetFeatureOrientationCurve(BODY* pathWire) {
     for (EDGE* edge : pathEdges) {
         const std::uint32_t n = GetPathEntityNumber(edge);
         if (n == 0) continue;
-        if (CURVE* curve = ZOV_COPY::make_copy(edge->geometry()))
-            KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(&n), curve);
+        CURVE* curve = ZOV_COPY::make_copy(edge->geometry());
+        // The utility's own bracket answers its failure; the pass must not answer success.
+        if (curve != nullptr && !KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(&n), curve))
+            return false;
     }
     KRVTQxNameUtil::SetProfilePositionCurve(GetBody(), GetProfileBody(), m_profilePositionSwitch);
     return true;
@@ -160,7 +160,8 @@ std::uint32_t TQxFeatOrientAttribBldrSweep::GetPathEntityNumber(EDGE* edge) {
 }
 
 bool TQxFeatOrientAttribBldrSweep::OrientAndPosition(CURVE* curve) {
-    if (curve != nullptr) KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(nullptr), curve);
+    if (curve != nullptr && !KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(nullptr), curve))
+        return false;
     KRVTQxNameUtil::SetProfilePositionCurve(GetBody(), GetProfileBody(), m_profilePositionSwitch);
     return true;
 }

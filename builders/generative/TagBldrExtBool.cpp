@@ -1,7 +1,6 @@
 #include "builders/generative/TagBldrExtBool.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "attributes/AttribTagCarriers.h"
@@ -10,6 +9,7 @@
 #include "attributes/NameTagAttrib.h"
 #include "attributes/SweepGenTagAttrib.h"
 #include "builders/framework/BuilderLoop.h"
+#include "builders/framework/UsedNames.h"
 #include "name/EmbeddedName.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/Attrib.h"
@@ -225,7 +225,7 @@ void TQxTagBldrExtBool::ProcessAnnotatedEntities_CopyTagFromProfileWire(const vo
 }
 
 void TQxTagBldrExtBool::ProcessAnnotatedEntities_BothToolAndBlank(const void* context) {
-    std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
+    TQxUsedNames used;
     TQxForEachAnnotatedEntity(context, c_edgesAndVertices, [&](ENTITY* entity, const std::vector<void*>& records) {
         TQxForEachRecordOf<BoolProgenitor>(records, [&](BoolProgenitor* record) {
             // The tool side must be a generated-tag carrier and the blank side an id
@@ -238,14 +238,13 @@ void TQxTagBldrExtBool::ProcessAnnotatedEntities_BothToolAndBlank(const void* co
                 static_cast<TQxAttribTagExtBoolProgenitor*>(blank)->fields().m_genTag);
             TQxNameInPartition(entity, [&] { new TQxExtBoolTagAttrib(entity, get_featureIdentifier(), tag, id); });
             const EType type = id.GetEntityType();
-            // A blank entity the application never named has name 0, which is no name to report.
-            if ((type == KRVTQxExtBoolProgenitorId::eVertex || type == KRVTQxExtBoolProgenitorId::eEdge ||
-                 type == KRVTQxExtBoolProgenitorId::eFace) &&
-                id.GetProgenitorName().IsNotNull())
-                used.insert(id.GetProgenitorName());
+            // A blank entity the application never named has name 0, which the set never reports.
+            if (type == KRVTQxExtBoolProgenitorId::eVertex || type == KRVTQxExtBoolProgenitorId::eEdge ||
+                type == KRVTQxExtBoolProgenitorId::eFace)
+                used.Add(id.GetProgenitorName());
         });
     });
-    for (const KRVTQxEmbeddedName& name : used) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
+    used.Report(GetEmbeddedNameBuilder());
 }
 
 void TQxTagBldrExtBool_00::ProcessAnnotatedEntities_CopyTagFromProfileWire(const void*) {}

@@ -65,12 +65,10 @@ void Offer(TQxEmbeddedGenTagData& data, const KRVTQxGenTag& candidate, std::uint
 
 ATTRIB_TAG* TQxProgenitorBldrSweep::make_progenitor_tag(ENTITY* entity) {
     if (entity == nullptr) return nullptr;
+    if (m_faceNames)
+        if (ATTRIB_TAG* named = TQxMakeEmbeddedNameCarrier(entity, m_nameBuilder, eCarrierFaces)) return named;
     return TQxNameInPartition(entity, [&]() -> ATTRIB_TAG* {
         const std::uint32_t kind = TQxSweepCarrierKind(entity);
-        if (is_face(entity) && m_faceNames && m_nameBuilder != nullptr) {
-            const KRVTQxEmbeddedName name = m_nameBuilder->GetEmbeddedName(entity);
-            if (name.IsNotNull()) return new TQxAttribTagEmbeddedName(entity, name);
-        }
         if (const TQxGenTagAttrib* g = TQxGenTagAttrib::FindLeafOn(entity)) {
             const KRVTQxGenTag& t = g->GetGenTag();
             return new TQxAttribTagEmbeddedGenTag(entity, t.GetProfileNumber(), t.GetPathNumber(), kind,
@@ -86,20 +84,15 @@ ATTRIB_TAG* TQxProgenitorBldrSweep::make_progenitor_tag(ENTITY* entity) {
 }
 
 ATTRIB_TAG* TQxProgenitorBldrSweep::copy_progenitor_tag(ENTITY* entity) {
-    ATTRIB_TAG* own = nullptr;
-    if (is_face(entity) && m_faceNames)
-        own = TQxAttribTagEmbeddedName::FindLeafOn(entity);
-    else
-        own = TQxAttribTagEmbeddedGenTag::FindLeafOn(entity);
-    if (own == nullptr) return nullptr;
-    return TQxNameInPartition(entity, [&] { return own->copy(); });
+    if (is_face(entity) && m_faceNames) return TQxCopyOwnCarrier<TQxAttribTagEmbeddedName>(entity);
+    return TQxCopyOwnCarrier<TQxAttribTagEmbeddedGenTag>(entity);
 }
 
 // ---- the rows
 
 namespace {
 using T = KRVTQxGenTag;
-using S = TQxSweepScopes;
+namespace S = TQxSweepScopes;
 constexpr auto eLateral = TQxEmbeddedGenTagData::ePreferEdgePath;
 constexpr auto eTop = TQxEmbeddedGenTagData::eNoMergeOption;
 } // namespace
@@ -195,14 +188,9 @@ TQxProgenitorBldrSweep* TQxTagBldrSweep::CreateProgenitorBldr(KRVTQxEmbeddedName
     return new TQxProgenitorBldrSweep(nameBuilder, faceNames);
 }
 
-KRVTQxMergeSelector::EScheme TQxTagBldrSweep::MergeScheme() const {
-    return Scheme() == 13 ? KRVTQxMergeSelector::eSchemeLateralOverBack : KRVTQxMergeSelector::eSchemeDefault;
-}
+KRVTQxMergeSelector::EScheme TQxTagBldrSweep::MergeScheme() const { return TQxMergeSchemeOf(Scheme()); }
 
-bool TQxTagBldrSweep::RunsIn(const TQxSweepRow& row) const {
-    if (Scheme() == 0) return false;
-    return row.scopes == TQxSweepScopes::eEvery || Scheme() == 1 || Scheme() == 13;
-}
+bool TQxTagBldrSweep::RunsIn(const TQxSweepRow& row) const { return row.scopes.RunsIn(Scheme()); }
 
 void TQxTagBldrSweep::s_PropagateFlagsForContourAndShapeMatch(const KRVTQxGenTag& from, KRVTQxGenTag& to) {
     constexpr std::uint32_t bits = KRVTQxGenTag::c_trimmedBySolid | KRVTQxGenTag::c_intersectionGraph |

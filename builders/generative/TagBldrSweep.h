@@ -6,7 +6,9 @@
 
 #include "builders/framework/BuilderLoop.h"
 #include "builders/framework/ProgenitorBuilder.h"
+#include "builders/framework/ScopeRules.h"
 #include "builders/framework/TagBuilder.h"
+#include "builders/framework/UsedNames.h"
 #include "name/EmbeddedName.h"
 #include "name/GenTag.h"
 #include "name/MergeSelector.h"
@@ -101,8 +103,11 @@ public:
 
 // ---- the role rows
 
-// The scopes a row names in (besides the family's rule that scope 0 names nothing).
-enum class TQxSweepScopes { eEvery, eLateralAndTop /* 1 and 13 */ };
+// The scopes a row names in (never scope 0).
+namespace TQxSweepScopes {
+inline constexpr TQxScopeRule eEvery = TQxScopeRule::Every();
+inline constexpr TQxScopeRule eLateralAndTop = TQxScopeRule::Only({1, 13});
+} // namespace TQxSweepScopes
 // What a named entity must be.
 enum class TQxSweepKind { eAny, eFace, eEdge, eVertex };
 
@@ -119,7 +124,7 @@ struct TQxSweepRow {
     std::uint32_t roleBits;
     bool fromVertex;
     bool keeps2000;
-    TQxSweepScopes scopes;
+    TQxScopeRule scopes;
     TQxEmbeddedGenTagData::eMergeOptions mergeOption;
     // In tagging scope 2 the named entity's body goes into the tool-body set first.
     bool recordsToolBody;
@@ -310,10 +315,10 @@ protected:
     template <class Self, class Pick, class Dispatch, class ReadsGuides>
     void RunRecordPass(Self& self, const void* context, Pick pick, Dispatch dispatch, ReadsGuides readsGuides) {
         if (Scheme() != 0) {
-            std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess> used;
+            TQxUsedNames used;
             TQxForEachAnnotatedEntity(context, c_sweptEntities, [&](ENTITY* e, const std::vector<void*>& records) {
                 for (void* p : records) {
-                    auto* r = p != nullptr ? pick(p) : nullptr;
+                    auto* r = pick(p);
                     if (r == nullptr) continue;
                     if (SweepGenTagAttribCreated(e))
                         self.AddExtraProfileAndPath(e, r);
@@ -323,7 +328,7 @@ protected:
                     if (readsGuides(r)) {
                         KRVTQxEmbeddedName faceName;
                         self.AddGuideNumbersOrFaceName(e, r, faceName);
-                        if (faceName.IsNotNull()) used.insert(faceName);
+                        used.Add(faceName);
                     }
                     self.AddOrderCountData(e, r);
                 }
@@ -368,7 +373,7 @@ private:
     static constexpr KRVEAnnoEntityType c_sweptEntities =
         static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge | eAnnoEntityVertex);
     // Scope 2's tool-body strip, then each used name reported once, ascending.
-    void FinishRecordPass(const std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess>& used);
+    void FinishRecordPass(TQxUsedNames& used);
     // A record through the handler whose type codes run from `first` to `last`.
     void NameFromRecord(ENTITY* entity, SweepProgenitor* record, std::int32_t first, std::int32_t last);
 

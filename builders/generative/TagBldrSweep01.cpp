@@ -41,7 +41,7 @@ TQxAttribTagEmbeddedGenTag* ProfileCarrier(SweepProgenitor* record) {
 
 void TQxTagBldrSweep_01::ProcessAnnotatedEntities(const void* context) {
     RunRecordPass(
-        *this, context, [](void* p) { return progenitor_cast<SweepProgenitor>(p); },
+        *this, context, &TQxRecordAs<SweepProgenitor>,
         [this](ENTITY* e, SweepProgenitor* r) {
             DispatchRecordType(*this, e, r, r->get_type(),
                                [&](bool isStart) { ProcessCapFace(isStart, e, r, CapNumber()); });
@@ -49,9 +49,9 @@ void TQxTagBldrSweep_01::ProcessAnnotatedEntities(const void* context) {
         [](SweepProgenitor* r) { return r->get_progenitors_count() > 2; });
 }
 
-void TQxTagBldrSweep_01::FinishRecordPass(const std::set<KRVTQxEmbeddedName, KRVTQxEmbeddedNameLess>& used) {
+void TQxTagBldrSweep_01::FinishRecordPass(TQxUsedNames& used) {
     StripToolBodies(TQxSweepGenTagAttrib::s_typeNumber);
-    for (const KRVTQxEmbeddedName& name : used) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
+    used.Report(GetEmbeddedNameBuilder());
 }
 
 // ---- selection

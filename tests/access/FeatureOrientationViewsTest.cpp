@@ -80,10 +80,10 @@ TEST_F(FeatureOrientationViews, SetFeatureOrientationCurveSkipsTheExcludedFaces)
     for (FACE* f : all) EXPECT_EQ(FO::FindOn(f), nullptr);
     EXPECT_TRUE(unused->is_lost());
 
-    KRVTQxNameUtil::SetFeatureOrientationCurve(nullptr, {}, Line());
-    KRVTQxNameUtil::SetFeatureOrientationCurve(body, {}, nullptr);
+    EXPECT_FALSE(KRVTQxNameUtil::SetFeatureOrientationCurve(nullptr, {}, Line()));
+    EXPECT_FALSE(KRVTQxNameUtil::SetFeatureOrientationCurve(body, {}, nullptr));
     CURVE* c = Line();
-    KRVTQxNameUtil::SetFeatureOrientationCurve(body, {all[1], all[4]}, c);
+    EXPECT_TRUE(KRVTQxNameUtil::SetFeatureOrientationCurve(body, {all[1], all[4]}, c));
     for (std::size_t i = 0; i < all.size(); ++i) {
         const FO* fo = FO::FindOn(all[i]);
         EXPECT_EQ(fo == nullptr, i == 1 || i == 4) << i;
@@ -96,7 +96,7 @@ TEST_F(FeatureOrientationViews, SetFeatureOrientationCurveSkipsTheExcludedFaces)
     CURVE* held = Line(2);
     held->add();
     KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, 8);
-    KRVTQxNameUtil::SetFeatureOrientationCurve(body, {}, held);
+    EXPECT_FALSE(KRVTQxNameUtil::SetFeatureOrientationCurve(body, {}, held));
     EXPECT_EQ(held->use_count(), 1);
     EXPECT_EQ(FO::FindOn(all[1]), nullptr);
 }
