@@ -159,4 +159,8 @@ public:
     }
     // The view must not be empty.
     const KRVTQxImportOvrinProgenitorId& GetProgenitor() const { return get()->GetProgenitorId(); }
+    // Nothing for an empty view; errors are not reported.
+    void SetFeatureIdentifier(const KRVTQxFeatureIdentifier& id) {
+        TQxView::Mutate(get(), [&](TQxImportOvrinTagAttrib& a) { a.SetFeatureIdentifier(id); });
+    }
 };

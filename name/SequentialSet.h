@@ -10,6 +10,11 @@
 // (see name/EmbeddedNameHash.h). Inserting may reallocate the element vector,
 // so references and iterators into it are invalidated as for std::vector;
 // positions are not.
+//
+// A set's elements are const to its users, except the part an element type names
+// as changeable in place (a member `static constexpr auto c_mappedPart = &T::m;`):
+// the part hashing and equality never read, such as the list of a name-and-list
+// element. mapped_at and find_mapped answer that part alone, so the key cannot change.
 
 #include <cassert>
 #include <cstddef>
@@ -91,6 +96,13 @@ std::int32_t TQxFindWord(const void* data, std::size_t n, std::uint32_t w) {
     }
     return -1;
 }
+
+// Whether T names the part of it that may change in place (see above).
+template <class T, class = void>
+struct TQxHasMappedPart : std::false_type {};
+template <class T>
+struct TQxHasMappedPart<T, std::void_t<decltype(T::c_mappedPart)>>
+    : std::is_member_object_pointer<std::remove_cv_t<decltype(T::c_mappedPart)>> {};
 
 struct TQxElementIsKey {
     template <class T>
@@ -455,6 +467,23 @@ public:
     }
 
     const T& operator[](std::int32_t position) const { return this->at_position(position); }
+
+    // The changeable part of the element at the position, or of the first element equal
+    // to the key (null when absent).
+    auto& mapped_at(std::int32_t position) { return this->elements()[static_cast<std::size_t>(position)].*MappedPart(); }
+    auto* find_mapped(const T& key) {
+        const std::int32_t p = this->find_index(key);
+        return p < 0 ? nullptr : &mapped_at(p);
+    }
+
+private:
+    static constexpr auto MappedPart() {
+        static_assert(dwtq_detail::TQxHasMappedPart<T>::value,
+                      "the element names no part that may change in place (c_mappedPart)");
+        // Such an element is scanned by its bytes, all of which are its key.
+        static_assert(!dwtq_detail::TQxBitwiseEqualKey<T>::value, "an element compared by its bytes is all key");
+        return T::c_mappedPart;
+    }
 };
 
 template <class Key, class Value, class Hash, class Equal = std::equal_to<Key>,

@@ -138,6 +138,29 @@ TEST_F(FaceModViews, ResetThickenessAndSetOffset) {
     EXPECT_EQ(Mismatch(), "");
 }
 
+// The import-ovrin view's new identifier moves the tag's table entry with it; a failed
+// bracket and undo leave the old identifier and entry.
+TEST_F(FaceModViews, ImportOvrinIdentifierMovesItsEntryThroughFailureAndUndo) {
+    const KRVTQxImportOvrinProgenitorId progenitor(KRVTQxImportOvrinPrimaryData(KRVTQxGUID(7u), {}), 3);
+    auto* imported = new TQxImportOvrinTagAttrib(faces[0], Id({2}), progenitor);
+    api_note_state(stream);
+    KRVTQxImportOvrinTagAttrib_xs().SetFeatureIdentifier(Id({5}));  // an empty view changes nothing
+
+    KRVTQxImportOvrinTagAttrib_xs view(imported);
+    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
+    view.SetFeatureIdentifier(Id({5}));
+    EXPECT_EQ(view.GetFeatureIdentifier(), Id({2}));
+    EXPECT_EQ(Mismatch(), "");
+
+    view.SetFeatureIdentifier(Id({5}));
+    EXPECT_EQ(view.GetFeatureIdentifier(), Id({5}));
+    EXPECT_TRUE(view.GetProgenitor() == progenitor);
+    EXPECT_EQ(Mismatch(), "");
+    Undo();
+    EXPECT_EQ(imported->GetFeatureIdentifier(), Id({2}));
+    EXPECT_EQ(Mismatch(), "");
+}
+
 // The member creator empties the view first: a failed creation leaves it empty and the
 // tag it held untouched.
 TEST_F(FaceModViews, BlendViewCreatorsLeaveAFailedViewEmpty) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <random>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "name/EmbeddedNameHash.h"
@@ -429,6 +431,62 @@ TEST(HashedMap, SixteenthKeySwitchesToTheIndexAndOrderAndValuesSurvive) {
     EXPECT_EQ(map.size(), 1);
     EXPECT_EQ(map[7], 70u);
     EXPECT_EQ(other.size(), 16);
+}
+
+
+// The thicken name index's element: a name and the tags made for it, where only the
+// list may change in place.
+struct NameGroup {
+    KRVTQxEmbeddedName name;
+    std::vector<std::uint32_t> tags;
+    static constexpr auto c_mappedPart = &NameGroup::tags;
+    bool operator==(const NameGroup& o) const { return name == o.name; }
+};
+struct NameGroupHash {
+    std::uint32_t operator()(const NameGroup& g, std::uint32_t m) const { return KRVTQxEmbeddedNameHash()(g.name, m); }
+};
+using NameGroupSet = KRVTQxSequentialSet<NameGroup, NameGroupHash>;
+
+static_assert(std::is_same<decltype(std::declval<NameGroupSet&>().mapped_at(0)), std::vector<std::uint32_t>&>::value,
+              "the changeable part alone, never the element with its name");
+static_assert(std::is_same<decltype(std::declval<NameGroupSet&>()[0]), const NameGroup&>::value,
+              "whole elements stay const");
+static_assert(!dwtq_detail::TQxHasMappedPart<std::uint32_t>::value &&
+                  !dwtq_detail::TQxHasMappedPart<KRVTQxEmbeddedName>::value,
+              "plain keys have no changeable part");
+
+// Tags appended in place through the position an insertion answers, as the thicken
+// index files them, from scanning to indexed: positions, order and look-ups stay those of
+// the names, and every list holds its own tags.
+TEST(SequentialSet, ChangeablePartGrowsInPlaceWhileOrderAndLookupsHold) {
+    NameGroupSet s;
+    std::vector<std::uint32_t> order;                                 // names by first insertion
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> model; // tags by name
+    std::mt19937 rng(13);
+    auto check = [&](std::uint32_t tag) {
+        ASSERT_EQ(s.size(), static_cast<std::int32_t>(order.size())) << tag;
+        EXPECT_EQ(s.index_length() != 0, s.size() >= 16) << tag;
+        std::size_t i = 0;
+        for (const NameGroup& g : s) {
+            ASSERT_EQ(g.name, KRVTQxEmbeddedName(order[i])) << tag;
+            ASSERT_EQ(g.tags, model[order[i]]) << tag;
+            ASSERT_EQ(s.find_index(NameGroup{g.name, {}}), static_cast<std::int32_t>(i)) << tag;
+            ASSERT_EQ(s.find_mapped(NameGroup{g.name, {}}), &s.mapped_at(static_cast<std::int32_t>(i))) << tag;
+            ++i;
+        }
+        EXPECT_EQ(s.find_index(NameGroup{KRVTQxEmbeddedName(999u), {}}), -1);
+        EXPECT_EQ(s.find_mapped(NameGroup{KRVTQxEmbeddedName(999u), {}}), nullptr);
+    };
+    for (std::uint32_t tag = 1; tag <= 200; ++tag) {
+        // New names come slower than tags, so lists grow on both sides of the 16th name.
+        const std::uint32_t name = 1 + rng() % (5 + tag / 4);
+        if (model.count(name) == 0) order.push_back(name);
+        model[name].push_back(tag);
+        s.mapped_at(s.insert(NameGroup{KRVTQxEmbeddedName(name), {}})).push_back(tag);
+        check(tag);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(s.size(), 16);
 }
 
 } // namespace
