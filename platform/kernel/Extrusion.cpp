@@ -73,18 +73,22 @@ ATTRIB_TAG* extrusion::carrier_of(const ENTITY* input) const {
 
 void extrusion::finish() {
     m_step.finish();
-    forget();
+    drop_records();
+}
+
+void extrusion::drop_records() {
+    m_annotations.clear();
+    m_annotated.clear();
+    m_annotatedAt.clear();
 }
 
 void extrusion::forget() {
     m_step.abandon();
+    drop_records();
     m_profileEdges.clear();
     m_profileVertices.clear();
     m_path = nullptr;
     m_made = prism();
-    m_annotations.clear();
-    m_annotated.clear();
-    m_annotatedAt.clear();
     m_carriers.clear();
 }
 
@@ -95,6 +99,7 @@ void extrusion::record(ENTITY* made, std::int32_t type, ATTRIB_TAG* profile) {
 
 outcome api_extrude(BODY* profile, EDGE* path, extrusion& result) {
     result.finish();
+    result.forget();
     if (profile == nullptr || path == nullptr)
         return outcome(KRV_ERR_NULL_ARGUMENT, "an extrusion needs a profile and a path");
     outcome made;

@@ -65,13 +65,15 @@ public:
     const void* context() const { return this; }
 
     // Loses the annotations, their ties and lists in one kernel call and frees the records,
-    // as an operation does once the builders have run; the body, the inputs and the
-    // carriers stay. Leaves the object empty.
+    // as an operation does once the builders have run; the object keeps the inputs, the
+    // body by role and the carriers.
     void finish();
 
 private:
     friend outcome api_extrude(BODY* profile, EDGE* path, extrusion& result);
+    // After a failed call, which rolled back all it made: empties the object untouched.
     void forget();
+    void drop_records();
     void record(ENTITY* made, std::int32_t type, ATTRIB_TAG* profile);
 
     std::vector<EDGE*> m_profileEdges;
@@ -92,8 +94,8 @@ private:
 // profile edge, then each profile vertex, then the path (slot 1), and for copies of the
 // profile edges' and vertices' carriers (slot 2), which go onto the start cap's edges and
 // vertices; then the body, annotations and records described with `extrusion` are made.
-// `result` is finished first; on failure (a null or unusable argument, a kernel error) the
-// model is as it was and `result` stays empty.
+// `result` is finished and emptied first; on failure (a null or unusable argument, a kernel
+// error) the model is as it was and `result` stays empty.
 outcome api_extrude(BODY* profile, EDGE* path, extrusion& result);
 
 } // namespace KRV
