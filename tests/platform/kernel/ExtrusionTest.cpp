@@ -8,6 +8,7 @@
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/Extrusion.h"
 #include "platform/kernel/Queries.h"
+#include "testkit/ModelNames.h"
 #include "tests/platform/kernel/TestAttribs.h"
 
 namespace {
@@ -22,15 +23,6 @@ public:
     }
 };
 
-template <class T>
-std::vector<T*> Listed(ENTITY* owner, outcome (*query)(ENTITY*, ENTITY_LIST&)) {
-    ENTITY_LIST list;
-    query(owner, list);
-    std::vector<T*> out;
-    for (int i = 0; i < list.count(); ++i) out.push_back(static_cast<T*>(list[i]));
-    return out;
-}
-
 // The unit square in z = 0 and a path edge from the origin to (0, 0, 1), in wires of their own.
 class ExtrusionTest : public KernelTest {
 protected:
@@ -40,9 +32,9 @@ protected:
             profile = KRV::make_wire({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
             pathBody = KRV::make_wire({{0, 0, 0}, {0, 0, 1}}, false);
         }).ok());
-        path = Listed<EDGE>(pathBody, api_get_edges).front();
-        edges = Listed<EDGE>(profile, api_get_edges);
-        vertices = Listed<VERTEX>(profile, api_get_vertices);
+        path = TQxListed<EDGE>(pathBody, api_get_edges).front();
+        edges = TQxListed<EDGE>(profile, api_get_edges);
+        vertices = TQxListed<VERTEX>(profile, api_get_vertices);
     }
     void TearDown() override {
         KRV::test_clear_hooks();
@@ -194,7 +186,7 @@ TEST_F(ExtrusionTest, TheSquareLeavesItsAnnotationsAndRecordsByRoleInOrder) {
     EXPECT_EQ(find_annotation(p.sides[2], SWEEP_ANNO_EDGE_LAT_TYPE, 3), nullptr);
     EXPECT_TRUE(extrusion.annotations().empty());
     EXPECT_TRUE(extrusion.annotated().empty());
-    EXPECT_EQ(Listed<FACE>(made.front(), api_get_faces).size(), 6u);
+    EXPECT_EQ(TQxListed<FACE>(made.front(), api_get_faces).size(), 6u);
 }
 
 // Without a registered callback the inputs' roles stay empty and the records carry nothing.
@@ -264,7 +256,7 @@ TEST_F(ExtrusionTest, UnusableInputsAreRefused) {
         flat = KRV::make_wire({{0, 0, 0}, {1, 1, 0}}, false);
     }).ok());
     made = {open, lifted, block, flat};
-    EDGE* inPlane = Listed<EDGE>(flat, api_get_edges).front();
+    EDGE* inPlane = TQxListed<EDGE>(flat, api_get_edges).front();
     struct Case {
         const char* what;
         BODY* profile;
