@@ -82,3 +82,22 @@ function(dwtq_layers out)
   endforeach()
   set(${out} ${below} PARENT_SCOPE)
 endfunction()
+
+# Checks, whenever either file changes, that the program `target` is built from is shown
+# whole in `readme`: the fenced ```cpp block after the line `heading` holds its text
+# exactly. A difference fails the build.
+function(dwtq_readme_program target readme heading)
+  get_target_property(sources ${target} SOURCES)
+  list(GET sources 0 source)
+  get_filename_component(source ${source} ABSOLUTE)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_in_readme.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/${readme} -DSOURCE=${source} -DHEADING=${heading}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ReadmeProgram.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${readme} ${source} ${PROJECT_SOURCE_DIR}/cmake/ReadmeProgram.cmake
+    COMMENT "Checking that ${readme} shows ${source}"
+    VERBATIM)
+  add_custom_target(${target}_in_readme DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_in_readme)
+endfunction()

@@ -24,15 +24,16 @@
 #include "name/QuickLookupIndex.h"
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/Extrusion.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Operations.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 #include "testkit/ModelNames.h"
-#include "testkit/BuilderBench.h"
 #include "testkit/RecordingHost.h"
 #include "attributes/AttribRegistration.h"
 
@@ -243,53 +244,83 @@ std::vector<unsigned char> ThroughAFile(BODY* block) {
     return back;
 }
 
+// A sketch: a unit square in z = 0 and a path edge from the origin to (0, 0, 1), each in a
+// wire of its own; the sketch names the square's edges 101 to 104, its vertices 201 to 204
+// and the path 301.
+struct Sketch {
+    BODY* profile = nullptr;
+    BODY* path = nullptr;
+    EDGE* pathEdge = nullptr;
+};
+
+Sketch DrawSketch(const KRVTQxFeatureIdentifier& id) {
+    Sketch sketch;
+    KRV::api_bracket([&] {
+        sketch.profile = KRV::make_wire({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+        sketch.path = KRV::make_wire({{0, 0, 0}, {0, 0, 1}}, false);
+    });
+    auto name = [&](ENTITY* e, void (KRVTQxGenTag::*set)(std::uint32_t), std::uint32_t n) {
+        KRVTQxGenTag tag;
+        (tag.*set)(n);
+        KRVTQxGenTagAttrib_xs::CreateGenTagAttrib(e, id, tag);
+    };
+    std::uint32_t n = 101;
+    for (EDGE* e : TQxListed<EDGE>(sketch.profile, api_get_edges)) name(e, &KRVTQxGenTag::SetProfileEdgeTag, n++);
+    n = 201;
+    for (VERTEX* v : TQxListed<VERTEX>(sketch.profile, api_get_vertices))
+        name(v, &KRVTQxGenTag::SetProfileVertexTag, n++);
+    sketch.pathEdge = TQxListed<EDGE>(sketch.path, api_get_edges).front();
+    name(sketch.pathEdge, &KRVTQxGenTag::SetProfileEdgeTag, 301);
+    return sketch;
+}
+
 // The feature's naming, as the application runs it around the kernel's extrusion: the
 // builder and its progenitor builder before the operation, the naming pass after it.
-void NameTheExtrusion(TQxExtrudedSquare& square, TQxBuilderHost& host, const KRVTQxFeatureIdentifier& feature) {
+bool NameTheExtrusion(const Sketch& sketch, KRV::extrusion& extrusion, const KRVTQxFeatureIdentifier& feature) {
     constexpr std::uint32_t capNumber = 1;
-    TQxTagBldrSweep builder(1, feature, capNumber, false, 0, &square.names);
+    TQxTagBldrSweep builder(1, feature, capNumber, false, 0, nullptr);
     builder.SetNamingVersion(KRVTQxNamingVersionSingleton::GetInstance().GetNamingVersion());
     // Carries each input's generated tag through the operation, onto what it makes.
-    TQxProgenitorBldrSweep* carriers = TQxTagBldrSweep::CreateProgenitorBldr(&square.names, false);
+    TQxProgenitorBldrSweep* carriers = TQxTagBldrSweep::CreateProgenitorBldr(nullptr, false);
     TQxTagBldrSweep::SetAttribTagCallbacks(carriers);
-    square.Extrude(host);
-    const bool named = KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square.annotations);
+    const outcome extruded = KRV::api_extrude(sketch.profile, sketch.pathEdge, extrusion);
+    const bool named = extruded.ok() && KRVTQxTagBuilder::s_ProcessAnnotations(&builder, extrusion.annotations());
     TQxTagBldrSweep::ClearAndDeleteAttribTagCallbacks(carriers);
     std::printf("  the extrusion left %zu annotations; the sweep builder's pass over them %s\n",
-                square.annotations.size(), named ? "succeeded" : "FAILED");
+                extrusion.annotations().size(), named ? "succeeded" : "FAILED");
+    extrusion.finish();
+    return named;
 }
 
 void Extrusion(const KRVTQxFeatureIdentifier& feature) {
     std::printf("\n== An extrusion named by the sweep builder: split, undo, save and restore ==\n");
-    TQxRegisterAttributeTypes();
-    auto* host = new TQxBuilderHost;
+    auto* host = new TQxRecordingHost;
     TagUtil::set_tag_callbacks(host);
     HISTORY_STREAM* history = nullptr;
     api_create_history(history);
     api_set_default_history(history);
 
-    {
-        // The profile and path wires and the body the kernel's extrusion makes of them.
-        TQxExtrudedSquare square;
-        KRVTQxFeatureIdentifier sketch;
-        sketch.push_back(KRVTQxFeatureId(41, KRVTQxFeatureId::c_noArrayElem));
-        square.TagInputsAsSketch(sketch);
-        std::printf("  the sketch %s named the profile's edges 101 to 104, its vertices 201 to 204, the path 301\n",
-                    Show(sketch).c_str());
-        NameTheExtrusion(square, *host, feature);
-        BODY* block = square.body;
+    KRVTQxFeatureIdentifier sketchId;
+    sketchId.push_back(KRVTQxFeatureId(41, KRVTQxFeatureId::c_noArrayElem));
+    const Sketch sketch = DrawSketch(sketchId);
+    std::printf("  the sketch %s named the profile's edges 101 to 104, its vertices 201 to 204, the path 301\n",
+                Show(sketchId).c_str());
+    KRV::extrusion extrusion;
+    if (NameTheExtrusion(sketch, extrusion, feature)) {
+        const KRV::prism& made = extrusion.made();
+        BODY* block = made.body;
         api_note_state(history);
         std::printf("  named %d faces, %d edges, %d vertices; the host's quick-lookup table holds %zu names\n",
                     CountNamed(block, api_get_faces), CountNamed(block, api_get_edges),
                     CountNamed(block, api_get_vertices), host->Table().size());
         PrintNameTable("the name table:", block, false);
-        std::printf("  the start cap's edges and vertices are the profile's own: the sweep gives them no name\n");
+        std::printf("  the start cap's edges and vertices are copies of the profile's: the sweep gives them no name\n");
 
         // Along the diagonal from the first lateral edge's foot to the second back vertex.
-        FACE* lateral = square.lateralFaces[0];
+        FACE* lateral = made.sides[0];
         FACE* piece = nullptr;
         EDGE* cut = nullptr;
-        if (api_split_face(lateral, square.lateralEdges[0]->start(), square.backVertices[1], piece, cut).ok()) {
+        if (api_split_face(lateral, made.rails[0]->start(), made.end_vertices[1], piece, cut).ok()) {
             api_note_state(history);
             std::printf("  split a lateral face along its diagonal: %zu faces\n",
                         TQxListed<FACE>(block, api_get_faces).size());
@@ -319,7 +350,12 @@ void Extrusion(const KRVTQxFeatureIdentifier& feature) {
             std::printf("  the restore failed\n");
         }
         api_delete_history(restoredHistory);
-    } // the extrusion's bodies go here, before the histories and the host
+    }
+    // The bodies go here, before the histories and the host.
+    KRV::api_bracket([&] {
+        for (BODY* b : {extrusion.body(), sketch.profile, sketch.path})
+            if (b != nullptr) b->lose();
+    });
     api_delete_history(history);
     TagUtil::delete_tag_callbacks();
 }

@@ -31,11 +31,12 @@ std::vector<ATTRIB_TAG*> modelling_step::copy(ENTITY* entity) {
     return out;
 }
 
-void modelling_step::place(ATTRIB_TAG* copy, ENTITY* owner) {
+outcome modelling_step::place(ATTRIB_TAG* copy, ENTITY* owner) {
     const auto found = std::find(m_copies.begin(), m_copies.end(), copy);
-    if (found == m_copies.end()) return;
+    if (found == m_copies.end()) return outcome(KRV_ERR_BAD_ARGUMENT, "not an unplaced copy of this step");
     const outcome result = api_bracket([&] { copy->move(owner); });
     if (result.ok()) m_copies.erase(found);
+    return result;
 }
 
 EE_LIST* modelling_step::list(std::vector<ENTITY*> members) {
@@ -61,6 +62,11 @@ void modelling_step::finish() {
         for (EE_LIST* l : m_lists) l->lose();
         for (ATTRIB_TAG* c : m_copies) c->lose();
     });
+    abandon();
+}
+
+void modelling_step::abandon() {
+    m_records.clear();
     m_ties.clear();
     m_annotations.clear();
     m_lists.clear();

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/Annotations.h"
 #include "platform/kernel/AttribTagCallbacks.h"
+#include "platform/kernel/KernelError.h"
 #include "platform/kernel/ProgenitorRecords.h"
 
 namespace KRV {
@@ -30,8 +31,9 @@ public:
     // Slot 2 of every registered callback on the entity; the non-null answers.
     std::vector<ATTRIB_TAG*> copy(ENTITY* entity);
     const std::vector<ATTRIB_TAG*>& carriers() const { return m_carriers; }
-    // Moves a copy from copy() onto `owner`, in a kernel call of its own.
-    void place(ATTRIB_TAG* copy, ENTITY* owner);
+    // Moves a copy from copy() onto `owner`, in a kernel call of its own, and answers that
+    // call's outcome (a bad argument for a copy the step did not make or already placed).
+    outcome place(ATTRIB_TAG* copy, ENTITY* owner);
 
     EE_LIST* list(std::vector<ENTITY*> members);
 
@@ -51,6 +53,10 @@ public:
     }
 
     void finish();
+    // For a step whose every call ran inside one kernel call that failed, which rolled back
+    // (and freed) all the step made: forgets those entities without touching them, and
+    // frees the records.
+    void abandon();
 
 private:
     void tie(ANNOTATION* annotation);

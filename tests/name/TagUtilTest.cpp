@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "name/TagCallbacksDefault.h"
 #include "name/TagUtil.h"
 #include "platform/geometry/PdGeCircArc3d.h"
 #include "platform/geometry/PdGePlane.h"
@@ -239,6 +240,33 @@ TEST_F(TagUtilTest, EveryForwarderReturnsItsDefaultWithoutAServiceAndHonoursItsG
     }
     // Both find_point_perp overloads share one entry.
     EXPECT_EQ(guardsSeen, c_guarded.size() + 1);
+}
+
+// An application's host on the default base serves the one operation it overrides; every
+// other forwarder, and what the library reads from the host directly, answers the
+// no-service default and leaves the output arguments as they were.
+TEST_F(TagUtilTest, AHostOnTheDefaultBaseServesOnlyWhatItOverrides) {
+    struct OneService : TagCallbacksDefault {
+        bool IsEntityNamable(ENTITY*) override { return true; }
+    };
+    OneService host;
+    TagUtil::set_tag_callbacks(&host);
+    for (const ForwarderCase& c : AllForwarders())
+        EXPECT_EQ(c.call(0), c.operation != "IsEntityNamable") << c.name;
+    EXPECT_EQ(host.GetFaceMergeMode(), 0u);
+    EXPECT_EQ(host.ActivateEntityPartition(nullptr), nullptr);
+    EXPECT_FALSE(host.MergeEdgesAndVerticesByFeatureOrder());
+
+    int context = 0;
+    auto* face = reinterpret_cast<FACE*>(g_pointee);
+    std::vector<ENTITY*> entities = {face};
+    EXPECT_FALSE(TagUtil::GetAnnotatedEntities(&context, KRVEAnnoEntityType(13), entities));
+    EXPECT_EQ(entities, std::vector<ENTITY*>{face});
+    FACE* first = face;
+    FACE* second = face;
+    TagUtil::get_manifold_adjacent_faces(reinterpret_cast<EDGE*>(g_pointee), first, second);
+    EXPECT_EQ(first, face);
+    EXPECT_EQ(second, face);
 }
 
 TEST_F(TagUtilTest, ScriptedAnswersReachTheCallerUnchanged) {
