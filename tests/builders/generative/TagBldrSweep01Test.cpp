@@ -292,7 +292,7 @@ TEST_F(SweepRecords, ACapFaceWithANameGetsASecondAndOneMerge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host->faceMerges.clear();
+        host->ClearFaceMerges();
         TQxSweepGenTagAttrib* old = nullptr;
         ASSERT_TRUE(KRV::api_bracket([&] { old = new TQxSweepGenTagAttrib(face, *c.existingFeature, c.existing, 0); })
                         .ok());
@@ -303,10 +303,11 @@ TEST_F(SweepRecords, ACapFaceWithANameGetsASecondAndOneMerge) {
         const std::vector<TQxSweepGenTagAttrib*> mine = TagsOf<TQxSweepGenTagAttrib>(face, feature);
         ASSERT_EQ(mine.size(), c.names);
         EXPECT_EQ(NameOf(mine.front()->GetGenTag()), (Name{5, 31, 0x4}));
-        ASSERT_EQ(host->faceMerges.size(), c.merged ? 1u : 0u);
+        const auto merges = OrderedMerges(140);
+        ASSERT_EQ(merges.size(), c.merged ? 1u : 0u);
         if (c.merged) {
-            EXPECT_EQ(host->faceMerges[0].first, c.newFirst ? mine.front() : old);
-            EXPECT_EQ(host->faceMerges[0].second, c.newFirst ? old : mine.front());
+            EXPECT_EQ(merges[0].first, c.newFirst ? mine.front() : old);
+            EXPECT_EQ(merges[0].second, c.newFirst ? old : mine.front());
         }
         EXPECT_EQ(Mismatch(), "");
         Clear({face});
@@ -344,11 +345,14 @@ TEST_F(SweepRecords, DoubleAttributeOnFace) {
     builder.SetNamingVersion(140);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host->ClearCalls();
+        host->ClearFaceMerges();
         builder.ProcessDoubleAttributeOnFace(7, c.first, c.second, c.flag);
-        EXPECT_EQ(host->CallCount("ProcessFaceMergeDataWithOrder"), c.merged ? 1u : 0u);
+        // Handed over in the builder's naming version, not the one passed in.
+        const auto merges = OrderedMerges(140);
+        ASSERT_EQ(merges.size(), c.merged ? 1u : 0u);
         if (c.merged) {
-            EXPECT_NE(host->Calls().back().arguments.find("140"), std::string::npos);
+            EXPECT_EQ(merges[0].first, c.first);
+            EXPECT_EQ(merges[0].second, c.second);
         }
     }
 }
