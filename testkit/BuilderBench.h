@@ -179,6 +179,8 @@ public:
                                TQX_BENCH_NONE)
 #undef TQX_BENCH_ANSWER
 #undef TQX_BENCH_NONE
+    // The quick-lookup forms the answers above leave out stay callable beside them.
+    using TQxBuilderServices::RemoveFromQuickLookUpTable;
 
 private:
     template <class T>

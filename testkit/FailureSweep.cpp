@@ -13,7 +13,8 @@
 
 namespace {
 
-// The values of a dump, one line: "int 3; real 0.5; ...".
+// The field values of a dump of one record, one line: "pointer 3; int 38; ...". The
+// record marks and the class chain are left out: the line names the class.
 std::string ValuesOf(const std::string& dump) {
     std::string out;
     std::size_t at = dump.find('\n');
@@ -21,7 +22,9 @@ std::string ValuesOf(const std::string& dump) {
         const std::size_t end = dump.find('\n', at + 1);
         const std::string line = dump.substr(at + 1, end - at - 1);
         const std::size_t colon = line.find(": ");
-        out += (out.empty() ? "" : "; ") + (colon == std::string::npos ? line : line.substr(colon + 2));
+        const std::string value = colon == std::string::npos ? line : line.substr(colon + 2);
+        const bool mark = value.rfind("record-", 0) == 0 || value.rfind("id-", 0) == 0;
+        if (!mark) out += (out.empty() ? "" : "; ") + value;
         at = end;
     }
     return out;
