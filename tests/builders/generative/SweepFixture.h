@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -145,13 +146,20 @@ protected:
         ExpectNames<T>(rows, true);
     }
 
-    // A pass whose k-th kernel call fails answers false and leaves the names and the
-    // quick-lookup table as they were, for every k up to the first pass that succeeds;
-    // that one leaves `named` names of class T and the feature on the body.
+    // For each (scope, count): a pass in the scope whose k-th kernel call fails answers
+    // false and leaves the names and the quick-lookup table as they were, for every k up
+    // to the first pass that succeeds, which leaves `count` names of class T and the
+    // feature on the body and is undone after.
     template <class T>
-    void ExpectFailedPassesChangeNothing(const std::function<bool()>& pass, std::size_t named) {
-        EXPECT_FALSE(bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), pass).absorbed);
-        EXPECT_EQ(TagsOnBody<T>(square->body, feature), named);
+    void ExpectFailedPassesChangeNothing(std::initializer_list<std::pair<std::uint32_t, std::size_t>> scopes,
+                                         const std::function<bool(std::uint32_t scope)>& pass) {
+        for (const auto& [scope, named] : scopes) {
+            SCOPED_TRACE(::testing::Message() << "scope " << scope);
+            EXPECT_FALSE(
+                bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&, s = scope] { return pass(s); }).absorbed);
+            EXPECT_EQ(TagsOnBody<T>(square->body, feature), named);
+            Undo();
+        }
     }
     std::vector<ENTITY*> Roots() const { return {square->body, square->profileBody, square->pathBody}; }
     // The face merges handed to the application since the last ClearFaceMerges(): the sweep

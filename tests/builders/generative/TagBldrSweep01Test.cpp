@@ -102,16 +102,10 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
 
 TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
     Extrude();
-    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
-        SCOPED_TRACE(scope);
-        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>(
-            [&, scope = scope] {
-                TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
-                return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
-            },
-            named);
-        Undo();
-    }
+    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+        TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
+        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,

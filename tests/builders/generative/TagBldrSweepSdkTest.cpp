@@ -97,11 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Scopes, SweepSdkPass, ::testing::Values(0u, 1u, 2u, 13u
 
 TEST_F(SweepSdkTest, AFailedPassChangesNothing) {
     ReportTheSquare(square->Context());
-    for (const std::uint32_t scope : {1u, 2u}) {
-        SCOPED_TRACE(scope);
-        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>([&] { return Run(square->Context(), scope); }, 18);
-        Undo();
-    }
+    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 18}},
+                                                          [&](std::uint32_t scope) { return Run(square->Context(), scope); });
 }
 
 // ---- one record at a time

@@ -43,16 +43,10 @@ TEST_F(SweepTest, AFailedAnnotationPassChangesNothing) {
         for (EDGE* e : square->topEdges) new TQxGenTagAttrib(e, sketch, Tag(1, 0, G::c_edge));
     }).ok());
     Extrude();
-    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
-        SCOPED_TRACE(scope);
-        ExpectFailedPassesChangeNothing<TQxGenTagAttrib>(
-            [&, scope = scope] {
-                TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
-                return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
-            },
-            named);
-        Undo();
-    }
+    ExpectFailedPassesChangeNothing<TQxGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+        TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, SweepAnnotationPass, ::testing::Values(0u, 1u, 2u, 13u));
