@@ -65,6 +65,13 @@ protected:
 
 class SweepRecordPass : public SweepTest, public ::testing::WithParamInterface<std::tuple<std::uint32_t, int>> {};
 
+// The record pass of version 01 (with the cap number) or 02.
+std::unique_ptr<TQxTagBldrSweep_01> RecordBuilder(int version, std::uint32_t scope, const KRVTQxFeatureIdentifier& feature,
+                                                  TQxMapNameBuilder* names, std::uint32_t cap) {
+    if (version == 1) return std::make_unique<TQxTagBldrSweep_01>(scope, feature, names, cap, false, 0);
+    return std::make_unique<TQxTagBldrSweep_02>(scope, feature, names, false, 0);
+}
+
 TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
     const auto [scope, version] = GetParam();
     ENTITY* startCap = square->startCap;
@@ -79,11 +86,7 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
         for (VERTEX* v : capVertices) new TQxGenTagAttrib(v, sketch, Tag(4, 0, 0x1));
     }).ok());
     Extrude();
-    std::unique_ptr<TQxTagBldrSweep_01> builder;
-    if (version == 1)
-        builder = std::make_unique<TQxTagBldrSweep_01>(scope, feature, &square->names, c_cap, false, 0);
-    else
-        builder = std::make_unique<TQxTagBldrSweep_02>(scope, feature, &square->names, false, 0);
+    const std::unique_ptr<TQxTagBldrSweep_01> builder = RecordBuilder(version, scope, feature, &square->names, c_cap);
     ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder.get(), square->Context()));
 
     const std::vector<SquareRow> rows =
@@ -102,10 +105,13 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
 
 TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
     Extrude();
-    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
-        TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
-        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
-    });
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "version " << version);
+        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+            return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(RecordBuilder(version, scope, feature, &square->names, c_cap).get(),
+                                                               square->Context());
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,
