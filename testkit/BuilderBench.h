@@ -53,7 +53,6 @@ template <class... Values>
 class TQxEntityValues {
 public:
     void Set(const ENTITY* entity, Values... values) { m_values[entity] = std::tuple<Values...>(values...); }
-    void Clear(const ENTITY* entity) { m_values.erase(entity); }
     bool Read(const ENTITY* entity, Values*... out) const {
         const auto found = m_values.find(entity);
         if (found == m_values.end()) return false;
@@ -88,7 +87,6 @@ public:
     void AddProgenitor(const void* context, ENTITY* entity, void* record);
 
     const std::vector<KRVTQxEmbeddedName>& UsedNames() const { return m_usedNames; }
-    void ClearUsedNames() { m_usedNames.clear(); }
     // The attribute combiner's pairs, in call order.
     const std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>>& MergeCalls() const { return m_merges; }
     void SetCombinerMode(TQxCombinerMode mode) { m_combiner = mode; }
