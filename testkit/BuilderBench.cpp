@@ -1,30 +1,89 @@
 #include "testkit/BuilderBench.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "access/GenTagViews.h"
+#include "attributes/NameTagAttrib.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/Geometry.h"
+#include "platform/kernel/GeometryQueries.h"
+#include "platform/kernel/Operations.h"
 #include "platform/kernel/Prism.h"
 #include "platform/kernel/Queries.h"
+#include "platform/kernel/Topology.h"
 
-// ---- host
+// ---- host: what the operation left and what the builders report
 
-void TQxBuilderHost::AddAnnotatedEntity(const void* context, ENTITY* entity) { m_annotated[context].push_back(entity); }
+namespace {
 
-void TQxBuilderHost::AddProgenitor(const void* context, ENTITY* entity, void* record) {
+template <class T>
+const T* GeometryOf(const ENTITY* entity) {
+    const auto* face = dynamic_cast<const FACE*>(entity);
+    return face == nullptr ? nullptr : dynamic_cast<const T*>(face->geometry());
+}
+
+PdGePoint3d Point(const KRV::position& p) { return {p.x(), p.y(), p.z()}; }
+KRV::position Position(const PdGePoint3d& p) { return {p.x, p.y, p.z}; }
+KRV::vector3d Vector(const PdGeVector3d& v) { return {v.x, v.y, v.z}; }
+
+// The faces of the edge's coedges, in partner order (a face twice when two of them lie in it).
+template <class F>
+void ForEachFaceOn(const EDGE* edge, F&& f) {
+    const COEDGE* first = edge == nullptr ? nullptr : edge->coedge();
+    for (const COEDGE* c = first; c != nullptr;) {
+        if (c->loop() != nullptr && c->loop()->face() != nullptr) f(c->loop()->face());
+        c = c->partner();
+        if (c == first) break;
+    }
+}
+
+// The edges of the face's loops, in loop and coedge order.
+std::vector<EDGE*> EdgesOf(const FACE* face) {
+    std::vector<EDGE*> edges;
+    for (LOOP* loop = face == nullptr ? nullptr : face->loop(); loop != nullptr; loop = loop->next()) {
+        COEDGE* first = loop->start();
+        for (COEDGE* c = first; c != nullptr;) {
+            edges.push_back(c->edge());
+            c = c->next();
+            if (c == first) break;
+        }
+    }
+    return edges;
+}
+
+// The parameter of the point's foot on the edge's curve; a closed curve's taken from the
+// edge's start on.
+double ParamOn(const EDGE* edge, const KRV::position& p) {
+    const curve& eq = edge->geometry()->equation();
+    const double t = KRV::curve_param(eq, p);
+    if (eq.type() != ellipse_type) return t;
+    const double turn = 2 * std::acos(-1.0);
+    const double lo = std::min(edge->start_param(), edge->end_param());
+    return lo + std::fmod(std::fmod(t - lo, turn) + turn, turn);
+}
+
+} // namespace
+
+void TQxBuilderServices::AddAnnotatedEntity(const void* context, ENTITY* entity) {
+    m_annotated[context].push_back(entity);
+}
+
+void TQxBuilderServices::AddProgenitor(const void* context, ENTITY* entity, void* record) {
     m_records[{context, entity}].push_back(record);
 }
 
-int TQxBuilderHost::PartitionScopes(const ENTITY* entity) const {
+int TQxBuilderServices::PartitionScopes(const ENTITY* entity) const {
     const auto found = m_scopes.find(entity);
     return found == m_scopes.end() ? 0 : found->second;
 }
 
-bool TQxBuilderHost::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
-                                          std::vector<ENTITY*>& entities) {
+bool TQxBuilderServices::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
+                                              std::vector<ENTITY*>& entities) {
     TQxRecordingHost::GetAnnotatedEntities(context, kinds, entities);
     const auto found = m_annotated.find(context);
     if (found == m_annotated.end()) return false;
@@ -35,7 +94,7 @@ bool TQxBuilderHost::GetAnnotatedEntities(const void* context, KRVEAnnoEntityTyp
     return true;
 }
 
-bool TQxBuilderHost::GetProgenitors(const void* context, ENTITY* entity, std::vector<void*>& progenitors) {
+bool TQxBuilderServices::GetProgenitors(const void* context, ENTITY* entity, std::vector<void*>& progenitors) {
     TQxRecordingHost::GetProgenitors(context, entity, progenitors);
     const auto found = m_records.find({context, entity});
     if (found == m_records.end()) return false;
@@ -43,21 +102,173 @@ bool TQxBuilderHost::GetProgenitors(const void* context, ENTITY* entity, std::ve
     return true;
 }
 
-bool TQxBuilderHost::AddUsedName(void* nameBuilder, KRVTQxEmbeddedName name) {
+bool TQxBuilderServices::AddUsedName(void* nameBuilder, KRVTQxEmbeddedName name) {
     TQxRecordingHost::AddUsedName(nameBuilder, name);
     m_usedNames.push_back(name);
     return true;
 }
 
-bool TQxBuilderHost::AttributeCombinerProcessAttributes(TQxNameTagAttrib* first, TQxNameTagAttrib* second) {
+bool TQxBuilderServices::AttributeCombinerProcessAttributes(TQxNameTagAttrib* first, TQxNameTagAttrib* second) {
     TQxRecordingHost::AttributeCombinerProcessAttributes(first, second);
     m_merges.emplace_back(first, second);
+    if (m_combiner == TQxCombinerMode::eDecline) return false;
+    if (first == nullptr || second == nullptr || first == second) return true;
+    // The application works inside the builder's kernel call: a move that fails fails it.
+    if (m_combiner == TQxCombinerMode::eNest && second->owner() != first) second->move(first);
+    if (m_combiner == TQxCombinerMode::eLeaveBoth && first->owner() != nullptr && second->owner() != first->owner())
+        second->move(first->owner());
     return true;
 }
 
-void* TQxBuilderHost::ActivateEntityPartition(ENTITY* entity) {
+bool TQxBuilderServices::ProcessFaceMerge(std::uint32_t version, TQxNameTagAttrib* tag, ENTITY* other,
+                                          bool ownerIsDeleted) {
+    m_faceMerges.push_back({TQxFaceMergeCall::eFaceMerge, version, tag, nullptr, other, ownerIsDeleted});
+    return TQxRecordingHost::ProcessFaceMerge(version, tag, other, ownerIsDeleted);
+}
+
+bool TQxBuilderServices::ProcessFaceMergeData(std::uint32_t version, ENTITY* entity, TQxNameTagAttrib* current,
+                                              TQxNameTagAttrib* incoming, bool flag) {
+    m_faceMerges.push_back({TQxFaceMergeCall::eFaceMergeData, version, current, incoming, entity, flag});
+    return TQxRecordingHost::ProcessFaceMergeData(version, entity, current, incoming, flag);
+}
+
+bool TQxBuilderServices::ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first,
+                                                       TQxNameTagAttrib* second, bool flag) {
+    m_faceMerges.push_back({TQxFaceMergeCall::eFaceMergeDataWithOrder, version, first, second, nullptr, flag});
+    return TQxRecordingHost::ProcessFaceMergeDataWithOrder(version, first, second, flag);
+}
+
+void TQxBuilderServices::ProcessDoubleAttributeOnFace(std::uint32_t version, TQxNameTagAttrib* kept,
+                                                      TQxNameTagAttrib* dropped, bool flag) {
+    m_faceMerges.push_back({TQxFaceMergeCall::eDoubleAttributeOnFace, version, kept, dropped, nullptr, flag});
+    TQxRecordingHost::ProcessDoubleAttributeOnFace(version, kept, dropped, flag);
+}
+
+void* TQxBuilderServices::ActivateEntityPartition(ENTITY* entity) {
     ++m_scopes[entity];
     return TQxRecordingHost::ActivateEntityPartition(entity);
+}
+
+// ---- host: topology and geometry
+
+WIRE* TQxBuilderServices::get_wire(BODY* body) {
+    TQxRecordingHost::get_wire(body);
+    return body == nullptr ? nullptr : body->wire();
+}
+
+FACE* TQxBuilderServices::get_adjacent_face(EDGE* edge, FACE* face) {
+    TQxRecordingHost::get_adjacent_face(edge, face);
+    FACE* across = nullptr;
+    ForEachFaceOn(edge, [&](FACE* f) {
+        if (across == nullptr && f != face) across = f;
+    });
+    return across;
+}
+
+void TQxBuilderServices::find_common_edges(FACE* a, FACE* b, std::vector<EDGE*>& edges) {
+    TQxRecordingHost::find_common_edges(a, b, edges);
+    const std::vector<EDGE*> other = EdgesOf(b);
+    std::vector<EDGE*> common;
+    for (EDGE* e : EdgesOf(a))
+        if (std::find(other.begin(), other.end(), e) != other.end() &&
+            std::find(common.begin(), common.end(), e) == common.end())
+            common.push_back(e);
+    edges.insert(edges.end(), common.begin(), common.end());
+}
+
+void TQxBuilderServices::get_ordered_faces_on_edge(EDGE* edge, std::vector<FACE*>& faces) {
+    TQxRecordingHost::get_ordered_faces_on_edge(edge, faces);
+    ForEachFaceOn(edge, [&](FACE* f) { faces.push_back(f); });
+}
+
+void TQxBuilderServices::get_edges_from_vertex(VERTEX* vertex, std::vector<EDGE*>& edges) {
+    TQxRecordingHost::get_edges_from_vertex(vertex, edges);
+    if (vertex != nullptr) edges.insert(edges.end(), vertex->edges().begin(), vertex->edges().end());
+}
+
+PdGePoint3d TQxBuilderServices::get_position(VERTEX* vertex) {
+    TQxRecordingHost::get_position(vertex);
+    return vertex == nullptr || vertex->geometry() == nullptr ? PdGePoint3d() : Point(vertex->geometry()->coords());
+}
+
+PdGeVector3d TQxBuilderServices::plane_normal(FACE* face) {
+    TQxRecordingHost::plane_normal(face);
+    const PLANE* plane = GeometryOf<PLANE>(face);
+    if (plane == nullptr) return PdGeVector3d();
+    const KRV::vector3d n = face->sense() == REVERSED ? -plane->def().normal() : plane->def().normal();
+    return {n.x(), n.y(), n.z()};
+}
+
+bool TQxBuilderServices::is_PlanarFace(ENTITY* entity) {
+    TQxRecordingHost::is_PlanarFace(entity);
+    return GeometryOf<PLANE>(entity) != nullptr;
+}
+
+bool TQxBuilderServices::is_point_on_edge(EDGE* edge, const PdGePoint3d& point, const PdGeTol& tol) {
+    TQxRecordingHost::is_point_on_edge(edge, point, tol);
+    if (edge == nullptr || edge->geometry() == nullptr) return false;
+    const KRV::position p = Position(point);
+    const double t = ParamOn(edge, p);
+    const double lo = std::min(edge->start_param(), edge->end_param());
+    const double hi = std::max(edge->start_param(), edge->end_param());
+    return t >= lo - tol.equalPoint() && t <= hi + tol.equalPoint() &&
+           KRV::same_point(edge->geometry()->equation().eval_position(t), p, tol.equalPoint());
+}
+
+double TQxBuilderServices::edge_rel_param(EDGE* edge, PdGePoint3d& point) {
+    TQxRecordingHost::edge_rel_param(edge, point);
+    if (edge == nullptr || edge->geometry() == nullptr || edge->end_param() == edge->start_param()) return 0.0;
+    return (ParamOn(edge, Position(point)) - edge->start_param()) / (edge->end_param() - edge->start_param());
+}
+
+PdGePoint3d TQxBuilderServices::make_point(APOINT* point) {
+    TQxRecordingHost::make_point(point);
+    return point == nullptr ? PdGePoint3d() : Point(point->coords());
+}
+
+CURVE* TQxBuilderServices::make_line(const PdGePoint3d& point, const PdGeVector3d& direction, ENTITY* owner) {
+    TQxRecordingHost::make_line(point, direction, owner);
+    return new STRAIGHT(straight(Position(point), Vector(direction)));
+}
+
+void TQxBuilderServices::make_circle(PdGePoint3d center, PdGeVector3d normal, PdGeVector3d majorAxis,
+                                     ELLIPSE*& circle, ENTITY* owner) {
+    TQxRecordingHost::make_circle(center, normal, majorAxis, circle, owner);
+    circle = new ELLIPSE(ellipse(Position(center), Vector(normal), Vector(majorAxis), 1.0));
+}
+
+void TQxBuilderServices::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) {
+    TQxRecordingHost::copy_entity(entity, copy, owner);
+    ENTITY* made = nullptr;
+    if (entity != nullptr && api_copy_entity(entity, made).ok()) copy = made;
+}
+
+// ---- host: the application's marks
+
+bool TQxBuilderServices::get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) {
+    TQxRecordingHost::get_ATTRIB_HVX_WorkPlaneFace_data(entity, number);
+    return m_workPlanes.Read(entity, &number);
+}
+
+bool TQxBuilderServices::get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper,
+                                                                     double& value) {
+    TQxRecordingHost::get_ATTRIB_HVX_WrapperEntityProgenitor_data(entity, wrapper, value);
+    return m_wrappers.Read(entity, &wrapper, &value);
+}
+
+bool TQxBuilderServices::FindFaceTaperTrackingAttrib(ENTITY* entity, int* index) {
+    TQxRecordingHost::FindFaceTaperTrackingAttrib(entity, index);
+    return m_taperTracked.Read(entity, index);
+}
+
+bool TQxBuilderServices::FindPartingLineTaperTrackingAttribSide(ENTITY* entity, int& side) {
+    TQxRecordingHost::FindPartingLineTaperTrackingAttribSide(entity, side);
+    return m_partingLineSides.Read(entity, &side);
+}
+
+void TQxBuilderHost::WrongEntityAnswer(const char* operation) {
+    throw std::logic_error(std::string("the answer scripted for ") + operation +
+                           " and this entity is not of the operation's result or list type");
 }
 
 // ---- name builder

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "builders/framework/TagBuilder.h"
@@ -12,32 +18,211 @@ class BODY;
 class EDGE;
 class FACE;
 class VERTEX;
+class WIRE;
 
-// The recording host as a finished operation's host: it serves the annotated entities
-// (mask: faces 1, edges 4, vertices 8) and the progenitor records a test recorded for an
-// operation context, in recording order, keeps the used names and the merge calls the
-// builders make, and counts the partition scopes opened on each entity.
-class TQxBuilderHost : public TQxRecordingHost {
+// A face merge the builders handed to the application: which operation, the naming
+// version it passed, the names (ProcessFaceMerge: the tag; ProcessFaceMergeData: current
+// and incoming; ProcessFaceMergeDataWithOrder: first and second;
+// ProcessDoubleAttributeOnFace: kept and dropped), the entity (ProcessFaceMerge's other
+// entity, ProcessFaceMergeData's entity; null otherwise) and the flag (ownerIsDeleted,
+// else the option flag).
+struct TQxFaceMergeCall {
+    enum Kind { eFaceMerge, eFaceMergeData, eFaceMergeDataWithOrder, eDoubleAttributeOnFace };
+    Kind kind = eFaceMerge;
+    std::uint32_t namingVersion = 0;
+    TQxNameTagAttrib* first = nullptr;
+    TQxNameTagAttrib* second = nullptr;
+    ENTITY* entity = nullptr;
+    bool flag = false;
+};
+
+// What the application's attribute combiner does with (first, second), an entity's
+// earlier name and the one just made. Every mode records the pair (MergeCalls).
+enum class TQxCombinerMode {
+    eRecordOnly, // answers true and changes nothing
+    eDecline,    // answers false and changes nothing
+    eNest,       // absorbs: the second moves under the first (ATTRIB::move); true
+    eLeaveBoth,  // keeps both on the first's entity: a second found elsewhere (detached,
+                 // nested) moves there; true
+};
+
+// Per entity, the values an operation answers through its parameters: Read writes them
+// through the pointers it is given (a null pointer is passed over) and answers whether
+// the entity has any.
+template <class... Values>
+class TQxEntityValues {
+public:
+    void Set(const ENTITY* entity, Values... values) { m_values[entity] = std::tuple<Values...>(values...); }
+    bool Read(const ENTITY* entity, Values*... out) const {
+        const auto found = m_values.find(entity);
+        if (found == m_values.end()) return false;
+        std::apply([&](const Values&... v) { ((out != nullptr ? void(*out = v) : void()), ...); }, found->second);
+        return true;
+    }
+
+private:
+    std::map<const ENTITY*, std::tuple<Values...>> m_values;
+};
+
+// The recording host as a finished operation's application, with what every builder
+// family's tests need:
+// - the operation's results: the annotated entities (mask: faces 1, edges 4, vertices 8)
+//   and progenitor records a test recorded for an operation context, in recording order;
+// - what the builders report: used names, attribute-combiner pairs (the combiner acting
+//   by its mode), face merges as records, partition scopes opened per entity;
+// - topology and geometry from the stand-in kernel: get_wire, get_adjacent_face (the
+//   first face across the edge other than the given one), find_common_edges (in the first
+//   face's order), get_ordered_faces_on_edge (one face per coedge, in partner order),
+//   get_edges_from_vertex, get_position, plane_normal (face sense applied; zero for a face
+//   that is not planar), is_PlanarFace, is_point_on_edge (within the tolerance's point
+//   distance, inside the edge's range), edge_rel_param (0 at the edge's start, 1 at its
+//   end), make_point, make_line and make_circle (new kernel curves), copy_entity (the
+//   kernel's model copy);
+// - the application's marks, per entity: work-plane faces, wrapper-entity progenitors,
+//   taper-tracked faces and parting-line sides.
+// Every other answer is the recording host's. TQxBuilderHost adds answers per entity.
+class TQxBuilderServices : public TQxRecordingHost {
 public:
     void AddAnnotatedEntity(const void* context, ENTITY* entity);
     void AddProgenitor(const void* context, ENTITY* entity, void* record);
 
     const std::vector<KRVTQxEmbeddedName>& UsedNames() const { return m_usedNames; }
+    // The attribute combiner's pairs, in call order.
     const std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>>& MergeCalls() const { return m_merges; }
+    void SetCombinerMode(TQxCombinerMode mode) { m_combiner = mode; }
+    const std::vector<TQxFaceMergeCall>& FaceMerges() const { return m_faceMerges; }
+    void ClearFaceMerges() { m_faceMerges.clear(); }
     int PartitionScopes(const ENTITY* entity) const;
+
+    void SetWorkPlaneFace(const ENTITY* face, std::uint32_t number) { m_workPlanes.Set(face, number); }
+    void SetWrapperEntity(const ENTITY* entity, ENTITY* wrapper, double value) {
+        m_wrappers.Set(entity, wrapper, value);
+    }
+    void SetTaperTracked(const ENTITY* entity, int index) { m_taperTracked.Set(entity, index); }
+    void SetPartingLineSide(const ENTITY* entity, int side) { m_partingLineSides.Set(entity, side); }
 
     bool GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds, std::vector<ENTITY*>& entities) override;
     bool GetProgenitors(const void* context, ENTITY* entity, std::vector<void*>& progenitors) override;
     bool AddUsedName(void* nameBuilder, KRVTQxEmbeddedName name) override;
     bool AttributeCombinerProcessAttributes(TQxNameTagAttrib* first, TQxNameTagAttrib* second) override;
+    bool ProcessFaceMerge(std::uint32_t version, TQxNameTagAttrib* tag, ENTITY* other, bool ownerIsDeleted) override;
+    bool ProcessFaceMergeData(std::uint32_t version, ENTITY* entity, TQxNameTagAttrib* current,
+                              TQxNameTagAttrib* incoming, bool flag) override;
+    bool ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first, TQxNameTagAttrib* second,
+                                       bool flag) override;
+    void ProcessDoubleAttributeOnFace(std::uint32_t version, TQxNameTagAttrib* kept, TQxNameTagAttrib* dropped,
+                                      bool flag) override;
     void* ActivateEntityPartition(ENTITY* entity) override;
+
+    WIRE* get_wire(BODY* body) override;
+    FACE* get_adjacent_face(EDGE* edge, FACE* face) override;
+    void find_common_edges(FACE* a, FACE* b, std::vector<EDGE*>& edges) override;
+    void get_ordered_faces_on_edge(EDGE* edge, std::vector<FACE*>& faces) override;
+    void get_edges_from_vertex(VERTEX* vertex, std::vector<EDGE*>& edges) override;
+    PdGePoint3d get_position(VERTEX* vertex) override;
+    PdGeVector3d plane_normal(FACE* face) override;
+    bool is_PlanarFace(ENTITY* entity) override;
+    bool is_point_on_edge(EDGE* edge, const PdGePoint3d& point, const PdGeTol& tol) override;
+    double edge_rel_param(EDGE* edge, PdGePoint3d& point) override;
+    PdGePoint3d make_point(APOINT* point) override;
+    CURVE* make_line(const PdGePoint3d& point, const PdGeVector3d& direction, ENTITY* owner) override;
+    void make_circle(PdGePoint3d center, PdGeVector3d normal, PdGeVector3d majorAxis, ELLIPSE*& circle,
+                     ENTITY* owner) override;
+    void copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) override;
+
+    bool get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) override;
+    bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;
+    bool FindFaceTaperTrackingAttrib(ENTITY* entity, int* index) override;
+    bool FindPartingLineTaperTrackingAttribSide(ENTITY* entity, int& side) override;
 
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
     std::vector<KRVTQxEmbeddedName> m_usedNames;
     std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> m_merges;
+    TQxCombinerMode m_combiner = TQxCombinerMode::eRecordOnly;
+    std::vector<TQxFaceMergeCall> m_faceMerges;
     std::map<const ENTITY*, int> m_scopes;
+    TQxEntityValues<std::uint32_t> m_workPlanes;
+    TQxEntityValues<ENTITY*, double> m_wrappers;
+    TQxEntityValues<int> m_taperTracked;
+    TQxEntityValues<int> m_partingLineSides;
+};
+
+// The builder host: the services above, and answers scripted per operation and entity.
+// AnswerFor(operation, entity, answer) makes every overload of the operation answer
+// `answer` when its first pointer argument is `entity` (the call is still recorded, and
+// nothing else happens): a value of the operation's result type exactly, or, for an
+// operation that answers by filling a list (get_ordered_faces_on_edge, get_all_faces ...),
+// the list it then fills. Other calls answer as the services do, then as scripted by
+// operation (SetAnswer), then as with no service.
+class TQxBuilderHost : public TQxBuilderServices {
+public:
+    template <class R>
+    void AnswerFor(const std::string& operation, const void* entity, R answer) {
+        m_entityAnswers[{operation, entity}] = std::move(answer);
+    }
+    void ClearAnswerFor(const std::string& operation, const void* entity) {
+        m_entityAnswers.erase({operation, entity});
+    }
+
+#define TQX_BENCH_ANSWER(Result, Name, Params, Args, ...)                                              \
+    Result Name Params override {                                                                    \
+        auto base = [&]() -> Result { return TQxBuilderServices::Name Args; };                        \
+        auto answer = [&](auto&... args) -> Result { return ScriptedOr<Result>(#Name, base, args...); }; \
+        return answer Args;                                                                          \
+    }
+#define TQX_BENCH_NONE(...)
+    TQX_TAG_SERVICE_OPERATIONS(TQX_BENCH_ANSWER, TQX_BENCH_ANSWER, TQX_BENCH_NONE, TQX_BENCH_ANSWER, TQX_BENCH_NONE,
+                               TQX_BENCH_NONE)
+#undef TQX_BENCH_ANSWER
+#undef TQX_BENCH_NONE
+    // The quick-lookup forms the answers above leave out stay callable beside them.
+    using TQxBuilderServices::RemoveFromQuickLookUpTable;
+
+private:
+    template <class T>
+    static bool FillList(const std::any&, T&) {
+        return false;
+    }
+    template <class T>
+    static bool FillList(const std::any& answer, std::vector<T>& out) {
+        const auto* list = std::any_cast<std::vector<T>>(&answer);
+        if (list != nullptr) out.insert(out.end(), list->begin(), list->end());
+        return list != nullptr;
+    }
+    template <class T>
+    static const void* PointerOf(const T& a) {
+        if constexpr (std::is_pointer_v<T>) return a;
+        else return nullptr;
+    }
+    template <class... A>
+    static const void* FirstPointer(const A&... args) {
+        const void* first = nullptr;
+        ((first = first != nullptr ? first : PointerOf(args)), ...);
+        return first;
+    }
+    [[noreturn]] static void WrongEntityAnswer(const char* operation);
+
+    template <class R, class Base, class... A>
+    R ScriptedOr(const char* operation, Base& base, A&... args) {
+        if (!m_entityAnswers.empty()) {
+            const auto found = m_entityAnswers.find({operation, FirstPointer(args...)});
+            if (found != m_entityAnswers.end() && found->first.second != nullptr) {
+                Record(operation, args...);
+                if constexpr (std::is_void_v<R>) {
+                    if (!(FillList(found->second, args) || ...)) WrongEntityAnswer(operation);
+                    return;
+                } else {
+                    if (const R* answer = std::any_cast<R>(&found->second)) return *answer;
+                    WrongEntityAnswer(operation);
+                }
+            }
+        }
+        return base();
+    }
+
+    std::map<std::pair<std::string, const void*>, std::any> m_entityAnswers;
 };
 
 // The application's name service answering from a map (0 for entities it does not list).

@@ -9,38 +9,9 @@
 #include "platform/kernel/Operations.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
+#include "testkit/NameTable.h"
 
 using KRV::position;
-
-PdGePoint3d TQxOrientHost::make_point(APOINT* point) {
-    TQxBuilderHost::make_point(point);
-    const position& p = point->coords();
-    return {p.x(), p.y(), p.z()};
-}
-
-CURVE* TQxOrientHost::make_line(const PdGePoint3d& point, const PdGeVector3d& direction, ENTITY* owner) {
-    TQxBuilderHost::make_line(point, direction, owner);
-    return new STRAIGHT(straight({point.x, point.y, point.z}, {direction.x, direction.y, direction.z}));
-}
-
-void TQxOrientHost::make_circle(PdGePoint3d center, PdGeVector3d normal, PdGeVector3d majorAxis, ELLIPSE*& circle,
-                                ENTITY* owner) {
-    TQxBuilderHost::make_circle(center, normal, majorAxis, circle, owner);
-    circle = new ELLIPSE(ellipse({center.x, center.y, center.z}, {normal.x, normal.y, normal.z},
-                                 {majorAxis.x, majorAxis.y, majorAxis.z}, 1.0));
-}
-
-bool TQxOrientHost::is_PlanarFace(ENTITY* entity) {
-    TQxBuilderHost::is_PlanarFace(entity);
-    const auto* face = dynamic_cast<const FACE*>(entity);
-    return face != nullptr && dynamic_cast<const PLANE*>(face->geometry()) != nullptr;
-}
-
-void TQxOrientHost::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) {
-    TQxBuilderHost::copy_entity(entity, copy, owner);
-    ENTITY* made = nullptr;
-    if (api_copy_entity(entity, made).ok()) copy = made;
-}
 
 namespace {
 
@@ -152,15 +123,7 @@ BODY* TQxTaggedWire(const std::vector<position>& points, bool closed, std::uint3
     return wire;
 }
 
-namespace {
-
-KRVTQxGenTag Tag(std::uint32_t word0, std::uint32_t word1, std::uint32_t flags) {
-    KRVTQxGenTag tag;
-    tag.SetProfilePathDumTag(word0, word1, flags);
-    return tag;
-}
-
-} // namespace
+using tqx_testkit::Tag;
 
 void TQxGiveGenTag(ENTITY* entity, std::uint32_t word0, std::uint32_t word1, std::uint32_t flags) {
     KRV::api_bracket([&] { new TQxGenTagAttrib(entity, KRVTQxFeatureIdentifier(), Tag(word0, word1, flags)); });

@@ -1,28 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "name/GenTag.h"
 #include "platform/kernel/Vectors.h"
-#include "testkit/BuilderBench.h"
+
+// The bodies the feature-orientation builders walk, and tags as sweeps and lofts leave
+// them; TQxBuilderHost answers the builders' geometry questions.
 
 class BODY;
 class EDGE;
+class ENTITY;
 class FACE;
-
-// The builder host with the geometry services that orientation curves are made with:
-// points of vertices, lines and circles as new kernel curves, copies through the kernel's
-// model copy, and planar faces told by their surface.
-class TQxOrientHost : public TQxBuilderHost {
-public:
-    PdGePoint3d make_point(APOINT* point) override;
-    CURVE* make_line(const PdGePoint3d& point, const PdGeVector3d& direction, ENTITY* owner) override;
-    void make_circle(PdGePoint3d center, PdGeVector3d normal, PdGeVector3d majorAxis, ELLIPSE*& circle,
-                     ENTITY* owner) override;
-    bool is_PlanarFace(ENTITY* entity) override;
-    void copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) override;
-};
 
 // Planar quads over a polyline stacked in storeys: level s is the polyline at height s.
 // Quad [s][k] lies between points k and k + 1 of levels s and s + 1; its loop runs down

@@ -19,6 +19,7 @@
 #include "platform/kernel/Restore.h"
 #include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
+#include "testkit/NameTable.h"
 #include "testkit/TestNameTags.h"
 
 namespace {
@@ -31,11 +32,7 @@ public:
     explicit TestOrientationMark(ENTITY* owner) : TQxAttribLevel(owner) {}
 };
 
-KRVTQxFeatureIdentifier Id(std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs) {
-    KRVTQxFeatureTag tag;
-    for (auto [node, element] : pairs) tag.push_back(KRVTQxFeatureId(node, element));
-    return KRVTQxFeatureIdentifier(tag);
-}
+using tqx_testkit::Id;
 
 // Slot 1 runs what the test gives it; a family's own slot 4 counts its calls.
 class ScriptedBuilder : public KRVTQxTagBuilder {

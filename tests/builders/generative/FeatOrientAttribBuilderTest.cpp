@@ -16,6 +16,7 @@
 #include "platform/kernel/KernelHeap.h"
 #include "platform/kernel/Topology.h"
 #include "testkit/OrientBench.h"
+#include "tests/builders/BenchTest.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void StripOrientation(FACE* face) {
 bool Near(const position& a, const position& b) { return IsSamePosition(a, b, 1e-9); }
 bool Near(const KRV::vector3d& a, const KRV::vector3d& b) { return (a - b).len() < 1e-9; }
 
-class FeatOrientTest : public attrib_test::NamedBlockWith<TQxOrientHost> {
+class FeatOrientTest : public attrib_test::NamedBlockWith<TQxBuilderHost> {
 protected:
     void TearDown() override {
         for (BODY* b : bodies) b->lose();
@@ -485,23 +486,36 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
     }
 }
 
-TEST_F(FeatOrientTest, TheWorkRunsInTheBodysPartitionAndOneBracket) {
+// A kernel call that fails in the builder's own bracket fails the pass and changes
+// nothing. The curves' own bracket (the naming utility's) rolls its failure back and
+// reports it to no one, so the first such failure ends the sweep with a pass that answers
+// true: the line form then gives no face a curve, the loft walk no face of that span.
+TEST_F(FeatOrientTest, AFailedPassChangesNothing) {
     TQxFeatOrientAttribBldrSweep sweep(body, nullptr, false);
+    auto line = [&] { return TQxFeatOrientAttribBldrSweep::s_SetFeatureOrientationCurve(&sweep, {0, 0, 0}, {0, 0, 1}); };
+    EXPECT_TRUE(bench_test::ExpectFailedPassesChangeNothing(*host, {body}, line).absorbed);
+    EXPECT_EQ(CurveCounts(faces), std::vector<std::size_t>(faces.size(), 0));
+    // Without a failure, in the body's partition, every face gets the line.
     const int before = host->PartitionScopes(body);
-    ASSERT_TRUE(TQxFeatOrientAttribBldrSweep::s_SetFeatureOrientationCurve(&sweep, {0, 0, 0}, {0, 0, 1}));
+    ASSERT_TRUE(line());
     EXPECT_GT(host->PartitionScopes(body), before);
-    EXPECT_EQ(Curves(faces[0]).size(), 1u);
+    EXPECT_EQ(CurveCounts(faces), std::vector<std::size_t>(faces.size(), 1));
 
-    // A kernel error while the line is made: false, and nothing more is given.
-    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
-    EXPECT_FALSE(TQxFeatOrientAttribBldrSweep::s_SetFeatureOrientationCurve(&sweep, {0, 0, 0}, {0, 0, 1}));
-    KRV::test_clear_hooks();
-    EXPECT_EQ(Curves(faces[0]).size(), 1u);
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "later builder" : "earlier builder");
+        Tube tube(later, 2);
+        const TQxFailureSweep loft =
+            bench_test::ExpectFailedPassesChangeNothing(*host, {tube.grid.body, tube.profile}, [&] {
+                return WalkLoft(later, tube.grid.body, tube.profile, 1, 3, false);
+            });
+        EXPECT_TRUE(loft.absorbed);
+        EXPECT_EQ(CurveCounts(tube.grid.quads[0]), (std::vector<std::size_t>{0, 0, 0, 0}));
+        EXPECT_EQ(CurveCounts(tube.grid.quads[1]), (std::vector<std::size_t>{1, 1, 1, 1}));
+    }
 
     // An interruption is raised again.
     KRV::test_interrupt_next_call();
-    EXPECT_THROW(TQxFeatOrientAttribBldrSweep::s_SetFeatureOrientationCurve(&sweep, {0, 0, 0}, {0, 0, 1}),
-                 vorn_exception);
+    EXPECT_THROW(line(), vorn_exception);
     KRV::test_clear_hooks();
 }
 

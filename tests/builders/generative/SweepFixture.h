@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -19,83 +19,13 @@
 #include "platform/kernel/History.h"
 #include "platform/kernel/Topology.h"
 #include "platform/kernel/Queries.h"
-#include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
 #include "testkit/TestNameTags.h"
+#include "tests/builders/BenchTest.h"
 
 namespace sweep_test {
 
-// The builder host that also keeps the face merges the builders ask for, in order.
-class SweepHost : public TQxBuilderHost {
-public:
-    std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> faceMerges;
-    bool ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first, TQxNameTagAttrib* second,
-                                       bool flag) override {
-        faceMerges.emplace_back(first, second);
-        return TQxBuilderHost::ProcessFaceMergeDataWithOrder(version, first, second, flag);
-    }
-};
-
-inline KRVTQxFeatureIdentifier Id(std::uint32_t node) {
-    KRVTQxFeatureTag tag;
-    tag.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
-    return KRVTQxFeatureIdentifier(tag);
-}
-
-inline KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
-}
-
-// A name as the tables write it.
-struct Name {
-    std::uint32_t profile = 0, path = 0, flags = 0;
-    bool operator==(const Name& o) const { return profile == o.profile && path == o.path && flags == o.flags; }
-};
-inline std::ostream& operator<<(std::ostream& os, const Name& n) {
-    return os << "(" << n.profile << ", " << n.path << ", 0x" << std::hex << n.flags << std::dec << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, const std::optional<Name>& n) {
-    if (!n) return os << "none";
-    return os << *n;
-}
-inline Name NameOf(const KRVTQxGenTag& t) { return {t.GetProfileNumber(), t.GetPathNumber(), t.GetFlags()}; }
-
-// The tags of class T of the feature on the entity, newest first.
-template <class T>
-std::vector<T*> TagsOf(const ENTITY* e, const KRVTQxFeatureIdentifier& feature) {
-    std::vector<T*> out;
-    for (T* t = T::FindOn(e); t != nullptr; t = T::FindNextOn(t))
-        if (t->GetFeatureIdentifier() == feature) out.push_back(t);
-    return out;
-}
-// The entity's one name of class T and the feature; none when it has none (a second one
-// fails the test).
-template <class T>
-std::optional<Name> OneNameOf(const ENTITY* e, const KRVTQxFeatureIdentifier& feature) {
-    const std::vector<T*> tags = TagsOf<T>(e, feature);
-    EXPECT_LE(tags.size(), 1u);
-    if (tags.empty()) return std::nullopt;
-    return NameOf(tags.front()->GetGenTag());
-}
-
-// The side a name was made on: the generated tag's disambiguation leaf, the sweep tag's
-// coedge direction.
-inline std::uint32_t SideOf(const TQxGenTagAttrib* t) {
-    const TQxGenTagDisambiguationAttrib* leaf = TQxGenTagDisambiguationAttrib::FindLeafOn(t);
-    return leaf == nullptr ? 0u : leaf->GetFlags();
-}
-inline std::uint32_t SideOf(const TQxSweepGenTagAttrib* t) { return t->GetCoedgeDirection(); }
-
-// The tags of class T and the feature on the edges and vertices of the body.
-template <class T>
-std::size_t TagsOnEdgesAndVertices(ENTITY* body, const KRVTQxFeatureIdentifier& feature) {
-    std::size_t n = 0;
-    for (EDGE* e : TQxListed<EDGE>(body, api_get_edges)) n += TagsOf<T>(e, feature).size();
-    for (VERTEX* v : TQxListed<VERTEX>(body, api_get_vertices)) n += TagsOf<T>(v, feature).size();
-    return n;
-}
+using namespace bench_test;
 
 // One entity of the square and the name a pass should give it (none: no name), with its side.
 struct SquareRow {
@@ -118,7 +48,7 @@ protected:
     void SetUp() override {
         RegisterTestNameTags();
         TQxRegisterAttributeTypes();
-        host = new SweepHost;
+        host = new TQxBuilderHost;
         TagUtil::set_tag_callbacks(host);
         ASSERT_TRUE(api_create_history(stream).ok());
         ASSERT_TRUE(api_set_default_history(stream).ok());
@@ -166,9 +96,7 @@ protected:
         ASSERT_TRUE(api_undo(1, stream).ok());
     }
     void Redo() { ASSERT_TRUE(api_redo(1, stream).ok()); }
-    std::string Mismatch() const {
-        return TQxTableMismatch(*host, {square->body, square->profileBody, square->pathBody});
-    }
+    std::string Mismatch() const { return TQxTableMismatch(*host, Roots()); }
     // The carrier the operation made for an input.
     TQxAttribTagEmbeddedGenTag* CarrierOf(const ENTITY* input) const {
         return TQxSweepGenTagCarrier(square->carriers.at(input));
@@ -218,39 +146,38 @@ protected:
         ExpectNames<T>(rows, true);
     }
 
-    // The names of class T and `id` on the body's faces, edges and vertices.
+    // For each (scope, count): a pass in the scope whose k-th kernel call fails answers
+    // false and leaves the names and the quick-lookup table as they were, for every k up
+    // to the first pass that succeeds, which leaves `count` names of class T and the
+    // feature on the body and is undone after.
     template <class T>
-    std::size_t NamesOnBody(const KRVTQxFeatureIdentifier& id) const {
-        std::size_t n = TagsOnEdgesAndVertices<T>(square->body, id);
-        for (FACE* f : TQxListed<FACE>(square->body, api_get_faces)) n += TagsOf<T>(f, id).size();
-        return n;
-    }
-    // A pass whose k-th kernel call fails answers false and leaves the body's names and the
-    // quick-lookup table as they were, for every k up to the first pass that succeeds;
-    // that one leaves `named` names of the feature.
-    template <class T>
-    void ExpectFailedPassesChangeNothing(const std::function<bool()>& pass, std::size_t named) {
-        const std::size_t others = NamesOnBody<T>(sketch);
-        for (int skip = 0; skip < 1000; ++skip) {
-            SCOPED_TRACE(::testing::Message() << "failing call " << skip + 1);
-            KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, skip);
-            const bool ok = pass();
-            KRV::test_clear_hooks();
-            EXPECT_EQ(Mismatch(), "");
-            if (ok) {
-                EXPECT_GT(skip, 0);
-                EXPECT_EQ(NamesOnBody<T>(feature), named);
-                return;
-            }
-            EXPECT_EQ(NamesOnBody<T>(feature), 0u);
-            EXPECT_EQ(NamesOnBody<T>(sketch), others);
+    void ExpectFailedPassesChangeNothing(std::initializer_list<std::pair<std::uint32_t, std::size_t>> scopes,
+                                         const std::function<bool(std::uint32_t scope)>& pass) {
+        for (const auto& [scope, named] : scopes) {
+            SCOPED_TRACE(::testing::Message() << "scope " << scope);
+            EXPECT_FALSE(
+                bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&, s = scope] { return pass(s); }).absorbed);
+            EXPECT_EQ(TagsOnBody<T>(square->body, feature), named);
+            Undo();
         }
-        ADD_FAILURE() << "no pass succeeded";
+    }
+    std::vector<ENTITY*> Roots() const { return {square->body, square->profileBody, square->pathBody}; }
+    // The face merges handed to the application since the last ClearFaceMerges(): the sweep
+    // builders hand each over with its order, as (first, second), in the naming version.
+    std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> OrderedMerges(std::uint32_t version) const {
+        std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> out;
+        for (const TQxFaceMergeCall& m : host->FaceMerges()) {
+            EXPECT_EQ(m.kind, TQxFaceMergeCall::eFaceMergeDataWithOrder);
+            EXPECT_EQ(m.namingVersion, version);
+            EXPECT_FALSE(m.flag);
+            out.emplace_back(m.first, m.second);
+        }
+        return out;
     }
 
     const KRVTQxFeatureIdentifier sketch = Id(7);
     const KRVTQxFeatureIdentifier feature = Id(9);
-    SweepHost* host = nullptr;
+    TQxBuilderHost* host = nullptr;
     HISTORY_STREAM* stream = nullptr;
     std::unique_ptr<TQxExtrudedSquare> square;
 };

@@ -18,64 +18,24 @@
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
-#include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
 #include "testkit/TestNameTags.h"
+#include "tests/builders/BenchTest.h"
 
 namespace {
 
 using Id = KRVTQxExtBoolProgenitorId;
 using Names = std::vector<KRVTQxEmbeddedName>;
 
-KRVTQxFeatureIdentifier Feature(std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs) {
-    KRVTQxFeatureTag tag;
-    for (auto [node, element] : pairs) tag.push_back(KRVTQxFeatureId(node, element));
-    return KRVTQxFeatureIdentifier(tag);
-}
+using tqx_testkit::Tag;
 
 const KRVTQxFeatureIdentifier& OurFeature() {
-    static const KRVTQxFeatureIdentifier f = Feature({{7, 1}});
+    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{7, 1}});
     return f;
 }
 
-KRVTQxGenTag Tag(std::uint32_t profile, std::uint32_t path, std::uint32_t flags) {
-    KRVTQxGenTag t;
-    t.SetProfilePathDumTag(profile, path, flags);
-    return t;
-}
-
-// The builder host with the topology answers the revolution's carriers ask for (faces on
-// an edge, edges at a vertex; each listed twice when `listTwice`) and the application's
-// work-plane faces.
-class ExtBoolHost : public TQxBuilderHost {
-public:
-    std::map<const ENTITY*, std::uint32_t> workPlanes;
-    bool listTwice = false;
-
-    void get_ordered_faces_on_edge(EDGE* edge, std::vector<FACE*>& faces) override {
-        TQxBuilderHost::get_ordered_faces_on_edge(edge, faces);
-        ENTITY_LIST coedges;
-        edge->coedges(coedges);
-        for (int i = 0; i < coedges.count(); ++i)
-            if (LOOP* loop = static_cast<COEDGE*>(coedges[i])->loop())
-                for (int n = listTwice ? 2 : 1; n > 0; --n) faces.push_back(loop->face());
-    }
-    void get_edges_from_vertex(VERTEX* vertex, std::vector<EDGE*>& edges) override {
-        TQxBuilderHost::get_edges_from_vertex(vertex, edges);
-        for (EDGE* e : vertex->edges())
-            for (int n = listTwice ? 2 : 1; n > 0; --n) edges.push_back(e);
-    }
-    bool get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) override {
-        TQxBuilderHost::get_ATTRIB_HVX_WorkPlaneFace_data(entity, number);
-        const auto found = workPlanes.find(entity);
-        if (found == workPlanes.end()) return false;
-        number = found->second;
-        return true;
-    }
-};
-
 // The block of the base fixture is the blank (faces named 11.., edges 21.., vertices 41..).
-class ExtBoolTest : public attrib_test::NamedBlockWith<ExtBoolHost> {
+class ExtBoolTest : public attrib_test::NamedBlockWith<TQxBuilderHost> {
 protected:
     void SetUp() override {
         NamedBlockWith::SetUp();
@@ -173,8 +133,8 @@ std::string Describe(const Carrier& c) {
 const std::uint32_t c_lateralFace = KRVTQxGenTag::c_lateral | KRVTQxGenTag::c_face;
 
 TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
-    const KRVTQxFeatureIdentifier other = Feature({{8, 1}});
-    const KRVTQxFeatureIdentifier longer = Feature({{7, 1}, {2, 0}});
+    const KRVTQxFeatureIdentifier other = tqx_testkit::Id({{8, 1}});
+    const KRVTQxFeatureIdentifier longer = tqx_testkit::Id({{7, 1}, {2, 0}});
     struct Case {
         const char* name;
         Variant variant;
@@ -183,7 +143,6 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
         std::function<ENTITY*(ExtBoolTest&)> arrange;
         Carrier expected;
         bool withNames = true;
-        bool listTwice = false;
         // The carrier is a kernel copy of one the source already had.
         bool copied = false;
     };
@@ -201,8 +160,18 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
             const std::vector<FACE*> on = t.FacesOn(e);
             t.Name([&] {
                 for (int i = 0; i < lateral; ++i) new TQxGenTagAttrib(on[i], OurFeature(), Tag(5 + i, 9, c_lateralFace));
-                if (edgeNamed) new TQxBaseTagAttrib(e, Feature({{3, 3}}), 1);
+                if (edgeNamed) new TQxBaseTagAttrib(e, tqx_testkit::Id({{3, 3}}), 1);
             });
+            return e;
+        };
+    };
+    // The same, with the host listing each face on the edge twice.
+    auto listedTwice = [](std::function<ENTITY*(ExtBoolTest&)> arrange) {
+        return [=](ExtBoolTest& t) -> ENTITY* {
+            ENTITY* e = arrange(t);
+            std::vector<FACE*> twice;
+            for (FACE* f : t.FacesOn(static_cast<EDGE*>(e))) twice.insert(twice.end(), {f, f});
+            t.host->AnswerFor("get_ordered_faces_on_edge", e, twice);
             return e;
         };
     };
@@ -228,14 +197,14 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
          [](ExtBoolTest& t) -> ENTITY* {
              t.Name([&] {
                  new TQxSweepGenTagAttrib(t.faces[0], OurFeature(), Tag(6, 2, KRVTQxGenTag::c_face), 0);
-                 new TQxGenTagAttrib(t.faces[0], Feature({{8, 1}}), Tag(1, 1, KRVTQxGenTag::c_face));
+                 new TQxGenTagAttrib(t.faces[0], tqx_testkit::Id({{8, 1}}), Tag(1, 1, KRVTQxGenTag::c_face));
              });
              return t.faces[0];
          },
          faceId},
         {"extrude: a work-plane face", Variant::eExtrude, 1,
          [](ExtBoolTest& t) -> ENTITY* {
-             t.host->workPlanes[t.faces[0]] = 77;
+             t.host->SetWorkPlaneFace(t.faces[0], 77);
              return t.faces[0];
          },
          Carrier::IdOf(Id(77))},
@@ -251,15 +220,15 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
         {"revolve: no lateral face", Variant::eRevolve00, 1, edgeWithLateralFaces(0, false), edgeId},
         {"revolve: one lateral face names the edge", Variant::eRevolve00, 1, edgeWithLateralFaces(1, false),
          Carrier::GenTag(Tag(5, 9, c_lateralFace))},
-        {"revolve: one lateral face listed twice", Variant::eRevolve00, 1, edgeWithLateralFaces(1, false),
-         Carrier::GenTag(Tag(5, 9, c_lateralFace)), true, true},
+        {"revolve: one lateral face listed twice", Variant::eRevolve00, 1, listedTwice(edgeWithLateralFaces(1, false)),
+         Carrier::GenTag(Tag(5, 9, c_lateralFace))},
         {"revolve: two lateral faces leave the edge its own", Variant::eRevolve00, 1, edgeWithLateralFaces(2, false),
          edgeId},
         {"revolve: a lateral face of another feature gives the face's id", Variant::eRevolve00, 1,
          [](ExtBoolTest& t) -> ENTITY* {
              const std::vector<FACE*> on = t.FacesOn(t.edges[0]);
              t.names.names[on[1]] = KRVTQxEmbeddedName(90);
-             t.Name([&] { new TQxGenTagAttrib(on[1], Feature({{8, 1}}), Tag(5, 9, c_lateralFace)); });
+             t.Name([&] { new TQxGenTagAttrib(on[1], tqx_testkit::Id({{8, 1}}), Tag(5, 9, c_lateralFace)); });
              return t.edges[0];
          },
          Carrier::IdOf(Id(Id::eFace, KRVTQxEmbeddedName(90), 0))},
@@ -279,20 +248,20 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
              });
              return t.edges[0];
          },
-         Carrier::None(), true, false, true},
+         Carrier::None(), true, true},
         {"revolve: the source's id carrier is copied", Variant::eRevolve00, 1,
          [](ExtBoolTest& t) -> ENTITY* {
              t.Name([&] { t.sourceCarrier = new TQxAttribTagExtBoolProgenitor(t.edges[0], Tag(2, 99, 0), nullptr, nullptr); });
              return t.edges[0];
          },
-         Carrier::None(), true, false, true},
+         Carrier::None(), true, true},
         {"revolve: no name builder", Variant::eRevolve00, 1, edgeWithLateralFaces(1, false), Carrier::None(), false},
 
         {"revolve 01 stage 0: a face carries nothing", Variant::eRevolve01, 0,
          genTagOn(nullptr, other, Tag(3, 4, 0x400)), Carrier::None()},
         {"revolve 01 stage 0: a profile edge", Variant::eRevolve01, 0,
          [](ExtBoolTest& t) -> ENTITY* {
-             t.Name([&] { new TQxGenTagAttrib(t.edges[0], Feature({{8, 1}}), Tag(3, 4, 0x400 | 0x2)); });
+             t.Name([&] { new TQxGenTagAttrib(t.edges[0], tqx_testkit::Id({{8, 1}}), Tag(3, 4, 0x400 | 0x2)); });
              return t.edges[0];
          },
          Carrier::GenTag(Tag(3, 4, 0x400 | 0x2))},
@@ -328,7 +297,6 @@ TEST_F(ExtBoolTest, ProgenitorBuildersCarryTheSameFeatureTagElseTheEntityId) {
         TearDown();
         SetUp();
         sourceCarrier = nullptr;
-        host->listTwice = c.listTwice;
         TQxProgenitorBldrExtBool* pb = Make(c.variant, c.withNames ? &names : nullptr);
         ASSERT_NE(pb, nullptr);
         EXPECT_EQ(pb->GetComputeStage(), 1u);
@@ -399,8 +367,7 @@ std::vector<std::string> ExtBoolTagsOn(ENTITY* e) {
 
 std::vector<KRVTQxGenTag> GenTagsOn(ENTITY* e) {
     std::vector<KRVTQxGenTag> out;
-    for (TQxGenTagAttrib* t = TQxGenTagAttrib::FindOn(e); t != nullptr; t = TQxGenTagAttrib::FindNextOn(t))
-        out.push_back(t->GetGenTag());
+    for (TQxGenTagAttrib* t : tqx_testkit::TagsOf<TQxGenTagAttrib>(e)) out.push_back(t->GetGenTag());
     return out;
 }
 
@@ -420,7 +387,7 @@ protected:
             }
             new TQxGenTagAttrib(tool->topEdges[0], OurFeature(), Tag(9, 9, KRVTQxGenTag::c_edge));
         });
-        host->workPlanes[faces[0]] = 77;
+        host->SetWorkPlaneFace(faces[0], 77);
     }
     void TearDown() override {
         tool.reset();
@@ -561,6 +528,36 @@ TEST_F(ExtBoolCutTest, TwoStagesNameTheToolFromTheProfileThenJoinToolAndBlank) {
         EXPECT_EQ(host->Table().size(), tableSize);
         EXPECT_EQ(host->UsedNames(), used);
 
+        KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(pb);
+    }
+}
+
+// A stage whose k-th kernel call fails changes nothing, for every k up to the first stage
+// that succeeds: version 01's stage 0 and both versions' stage 1.
+TEST_F(ExtBoolCutTest, AFailedStageChangesNothing) {
+    for (const int version : {0, 1}) {
+        SCOPED_TRACE(version);
+        TearDown();
+        SetUp();
+        const std::vector<ENTITY*> roots = {body, tool->body, tool->profileBody, tool->pathBody};
+        std::unique_ptr<TQxTagBldrExtBool> builder = MakeBuilder(version, false, &names);
+        TQxProgenitorBldrExtBool* pb = TQxTagBldrExtBool::CreateProgenitorBldrForExtrude(&names, OurFeature());
+        KRVTQxTagBuilder::SetAttribTagCallbacks(pb);
+        auto stage = [&](std::uint32_t s, const void* context) {
+            builder->SetComputeStage(s);
+            TQxTagBldrExtBool::SetComputeStageForPrognitorBldr(pb, s);
+            return [&, context] { return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder.get(), context); };
+        };
+        Sweep();
+        if (version == 1)
+            EXPECT_FALSE(bench_test::ExpectFailedPassesChangeNothing(*host, roots, stage(0, &sweep)).absorbed);
+        else
+            ASSERT_TRUE(stage(0, &sweep)());
+        Cut();
+        EXPECT_FALSE(bench_test::ExpectFailedPassesChangeNothing(*host, roots, stage(1, &cut)).absorbed);
+        std::size_t joined = 0;
+        for (ENTITY* e : ToolResult()) joined += ExtBoolTagsOn(e).size();
+        EXPECT_EQ(joined, version == 1 ? 12u : 1u);
         KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(pb);
     }
 }

@@ -65,6 +65,13 @@ protected:
 
 class SweepRecordPass : public SweepTest, public ::testing::WithParamInterface<std::tuple<std::uint32_t, int>> {};
 
+// The record pass of version 01 (with the cap number) or 02.
+std::unique_ptr<TQxTagBldrSweep_01> RecordBuilder(int version, std::uint32_t scope, const KRVTQxFeatureIdentifier& feature,
+                                                  TQxMapNameBuilder* names, std::uint32_t cap) {
+    if (version == 1) return std::make_unique<TQxTagBldrSweep_01>(scope, feature, names, cap, false, 0);
+    return std::make_unique<TQxTagBldrSweep_02>(scope, feature, names, false, 0);
+}
+
 TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
     const auto [scope, version] = GetParam();
     ENTITY* startCap = square->startCap;
@@ -79,11 +86,7 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
         for (VERTEX* v : capVertices) new TQxGenTagAttrib(v, sketch, Tag(4, 0, 0x1));
     }).ok());
     Extrude();
-    std::unique_ptr<TQxTagBldrSweep_01> builder;
-    if (version == 1)
-        builder = std::make_unique<TQxTagBldrSweep_01>(scope, feature, &square->names, c_cap, false, 0);
-    else
-        builder = std::make_unique<TQxTagBldrSweep_02>(scope, feature, &square->names, false, 0);
+    const std::unique_ptr<TQxTagBldrSweep_01> builder = RecordBuilder(version, scope, feature, &square->names, c_cap);
     ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder.get(), square->Context()));
 
     const std::vector<SquareRow> rows =
@@ -102,15 +105,12 @@ TEST_P(SweepRecordPass, NamesTheExtrudedSquare) {
 
 TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
     Extrude();
-    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
-        SCOPED_TRACE(scope);
-        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>(
-            [&, scope = scope] {
-                TQxTagBldrSweep_02 builder(scope, feature, &square->names, false, 0);
-                return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&builder, square->Context());
-            },
-            named);
-        Undo();
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "version " << version);
+        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+            return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(RecordBuilder(version, scope, feature, &square->names, c_cap).get(),
+                                                               square->Context());
+        });
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(SweepRecords, ACapFaceWithANameGetsASecondAndOneMerge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host->faceMerges.clear();
+        host->ClearFaceMerges();
         TQxSweepGenTagAttrib* old = nullptr;
         ASSERT_TRUE(KRV::api_bracket([&] { old = new TQxSweepGenTagAttrib(face, *c.existingFeature, c.existing, 0); })
                         .ok());
@@ -303,10 +303,11 @@ TEST_F(SweepRecords, ACapFaceWithANameGetsASecondAndOneMerge) {
         const std::vector<TQxSweepGenTagAttrib*> mine = TagsOf<TQxSweepGenTagAttrib>(face, feature);
         ASSERT_EQ(mine.size(), c.names);
         EXPECT_EQ(NameOf(mine.front()->GetGenTag()), (Name{5, 31, 0x4}));
-        ASSERT_EQ(host->faceMerges.size(), c.merged ? 1u : 0u);
+        const auto merges = OrderedMerges(140);
+        ASSERT_EQ(merges.size(), c.merged ? 1u : 0u);
         if (c.merged) {
-            EXPECT_EQ(host->faceMerges[0].first, c.newFirst ? mine.front() : old);
-            EXPECT_EQ(host->faceMerges[0].second, c.newFirst ? old : mine.front());
+            EXPECT_EQ(merges[0].first, c.newFirst ? mine.front() : old);
+            EXPECT_EQ(merges[0].second, c.newFirst ? old : mine.front());
         }
         EXPECT_EQ(Mismatch(), "");
         Clear({face});
@@ -344,11 +345,14 @@ TEST_F(SweepRecords, DoubleAttributeOnFace) {
     builder.SetNamingVersion(140);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host->ClearCalls();
+        host->ClearFaceMerges();
         builder.ProcessDoubleAttributeOnFace(7, c.first, c.second, c.flag);
-        EXPECT_EQ(host->CallCount("ProcessFaceMergeDataWithOrder"), c.merged ? 1u : 0u);
+        // Handed over in the builder's naming version, not the one passed in.
+        const auto merges = OrderedMerges(140);
+        ASSERT_EQ(merges.size(), c.merged ? 1u : 0u);
         if (c.merged) {
-            EXPECT_NE(host->Calls().back().arguments.find("140"), std::string::npos);
+            EXPECT_EQ(merges[0].first, c.first);
+            EXPECT_EQ(merges[0].second, c.second);
         }
     }
 }

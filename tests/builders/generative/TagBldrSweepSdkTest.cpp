@@ -47,6 +47,17 @@ protected:
     Data* Report(const void* context, ENTITY* made, std::int32_t type, ENTITY* profile) {
         return Report(context, made, type, profile, square->pathEdge);
     }
+    // Every entity of the square with the code of its role.
+    void ReportTheSquare(const void* context) {
+        Report(context, square->startCap, 1, nullptr);
+        Report(context, square->endCap, 2, nullptr);
+        for (std::size_t i = 0; i < 4; ++i) {
+            Report(context, square->lateralFaces[i], 3, square->profileEdges[i]);
+            Report(context, square->topEdges[i], 10, square->profileEdges[i]);
+            Report(context, square->lateralEdges[i], 9, square->profileVertices[i]);
+            Report(context, square->backVertices[i], 14, square->profileVertices[i]);
+        }
+    }
     bool Run(const void* context, std::uint32_t scope, bool extraFlag = false, std::uint32_t ribMask = 0) {
         TQxTagBldrSweep_SDK builder(scope, feature, &square->names, extraFlag, ribMask);
         builder.SetNamingVersion(200);
@@ -73,14 +84,7 @@ class SweepSdkPass : public SweepSdkTest, public ::testing::WithParamInterface<s
 TEST_P(SweepSdkPass, NamesTheExtrudedSquare) {
     const std::uint32_t scope = GetParam();
     const void* context = square->Context();
-    Report(context, square->startCap, 1, nullptr);
-    Report(context, square->endCap, 2, nullptr);
-    for (std::size_t i = 0; i < 4; ++i) {
-        Report(context, square->lateralFaces[i], 3, square->profileEdges[i]);
-        Report(context, square->topEdges[i], 10, square->profileEdges[i]);
-        Report(context, square->lateralEdges[i], 9, square->profileVertices[i]);
-        Report(context, square->backVertices[i], 14, square->profileVertices[i]);
-    }
+    ReportTheSquare(context);
     ASSERT_TRUE(Run(context, scope));
     std::vector<SquareRow> rows = SquareNames(scope != 0, scope != 0, 0, 0);
     for (SquareRow& r : rows) r.side = 0;
@@ -90,6 +94,12 @@ TEST_P(SweepSdkPass, NamesTheExtrudedSquare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, SweepSdkPass, ::testing::Values(0u, 1u, 2u, 13u));
+
+TEST_F(SweepSdkTest, AFailedPassChangesNothing) {
+    ReportTheSquare(square->Context());
+    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 18}},
+                                                          [&](std::uint32_t scope) { return Run(square->Context(), scope); });
+}
 
 // ---- one record at a time
 
@@ -310,10 +320,11 @@ TEST_F(SweepSdkTest, ACapFaceSelectsWithSchemeOneInScope13) {
     TQxTagBldrSweep_SDK builder(13, feature, &square->names, false, 0);
     builder.SetNamingVersion(200);
     ASSERT_TRUE(TQxRunChange<TQxOnError::eAnswerFalse>([&] { builder.ProcessCapFace(false, face, nullptr); }));
-    ASSERT_EQ(host->faceMerges.size(), 1u);
-    EXPECT_NE(host->faceMerges[0].first, old);
-    EXPECT_EQ(host->faceMerges[0].second, old);
-    EXPECT_EQ(NameOf(static_cast<TQxSweepGenTagAttrib*>(host->faceMerges[0].first)->GetGenTag()), (Name{0, 0, 0xC}));
+    const auto merges = OrderedMerges(200);
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_NE(merges[0].first, old);
+    EXPECT_EQ(merges[0].second, old);
+    EXPECT_EQ(NameOf(static_cast<TQxSweepGenTagAttrib*>(merges[0].first)->GetGenTag()), (Name{0, 0, 0xC}));
 }
 
 // The selection from the records keeps the default scheme in every scope: against a

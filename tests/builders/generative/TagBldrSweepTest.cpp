@@ -43,16 +43,10 @@ TEST_F(SweepTest, AFailedAnnotationPassChangesNothing) {
         for (EDGE* e : square->topEdges) new TQxGenTagAttrib(e, sketch, Tag(1, 0, G::c_edge));
     }).ok());
     Extrude();
-    for (const auto& [scope, named] : {std::pair{1u, 18u}, std::pair{2u, 6u}}) {
-        SCOPED_TRACE(scope);
-        ExpectFailedPassesChangeNothing<TQxGenTagAttrib>(
-            [&, scope = scope] {
-                TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
-                return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
-            },
-            named);
-        Undo();
-    }
+    ExpectFailedPassesChangeNothing<TQxGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+        TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, SweepAnnotationPass, ::testing::Values(0u, 1u, 2u, 13u));
@@ -459,7 +453,7 @@ TEST_F(SweepSelection, EndCaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host->faceMerges.clear();
+        host->ClearFaceMerges();
         SWEEP_ANNO_END_CAPS* a = nullptr;
         ASSERT_TRUE(KRV::api_bracket([&] {
             ENTITY* none = nullptr;
@@ -467,17 +461,13 @@ TEST_F(SweepSelection, EndCaps) {
         }).ok());
         TQxTagBldrSweep builder(2, feature, 5, c.extra, 0, nullptr);
         ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&builder, {a}));
-        auto names = [&](ENTITY* e) {
-            std::vector<Name> out;
-            for (TQxGenTagAttrib* t : TagsOf<TQxGenTagAttrib>(e, feature)) out.push_back(NameOf(t->GetGenTag()));
-            return out;
-        };
-        EXPECT_EQ(names(face), c.onFace);
-        EXPECT_EQ(names(other), c.onOther);
-        ASSERT_EQ(host->faceMerges.size(), c.merged ? 1u : 0u);
+        EXPECT_EQ(NamesOf<TQxGenTagAttrib>(face, feature), c.onFace);
+        EXPECT_EQ(NamesOf<TQxGenTagAttrib>(other, feature), c.onOther);
+        const auto merges = OrderedMerges(builder.GetNamingVersion());
+        ASSERT_EQ(merges.size(), c.merged ? 1u : 0u);
         if (c.merged) {
-            EXPECT_EQ(NameOf(static_cast<TQxGenTagAttrib*>(host->faceMerges[0].first)->GetGenTag()).flags & 0xFFF, 0xCu);
-            EXPECT_EQ(NameOf(static_cast<TQxGenTagAttrib*>(host->faceMerges[0].second)->GetGenTag()).flags & 0xFFF, 0x4u);
+            EXPECT_EQ(NameOf(static_cast<TQxGenTagAttrib*>(merges[0].first)->GetGenTag()).flags & 0xFFF, 0xCu);
+            EXPECT_EQ(NameOf(static_cast<TQxGenTagAttrib*>(merges[0].second)->GetGenTag()).flags & 0xFFF, 0x4u);
         }
         EXPECT_EQ(builder.ToolBodies(), std::set<ENTITY*>{square->body});
         EXPECT_EQ(Mismatch(), "");
