@@ -364,16 +364,21 @@ void GiveProfilePositionCurves(BODY* target, BODY* profile, bool (*useEdge)(cons
 
 bool KRVTQxNameUtil::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) {
     if (body == nullptr || curve == nullptr) return false;
-    return TQxRunChangeIn<TQxOnError::eAnswerFalse>(body, [&] {
-        std::vector<FACE*> faces;
-        TagUtil::get_all_faces(body, faces);
-        // Held while the faces take theirs, so that it goes only if none does.
-        curve->add();
-        for (FACE* face : faces)
-            if (std::find(excluded.begin(), excluded.end(), face) == excluded.end())
-                new TQxFeatureOrientationAttrib(face, curve);
-        curve->remove(true);
-    });
+    // The partition is the body's, opened by the give itself.
+    return TQxRunChange<TQxOnError::eAnswerFalse>([&] { GiveFeatureOrientationCurve(body, excluded, curve); });
+}
+
+void KRVTQxNameUtil::GiveFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve) {
+    if (body == nullptr || curve == nullptr) return;
+    KRVTQxSetActivePartition partition(body);
+    std::vector<FACE*> faces;
+    TagUtil::get_all_faces(body, faces);
+    // Held while the faces take theirs, so that it goes only if none does.
+    curve->add();
+    for (FACE* face : faces)
+        if (std::find(excluded.begin(), excluded.end(), face) == excluded.end())
+            new TQxFeatureOrientationAttrib(face, curve);
+    curve->remove(true);
 }
 
 void KRVTQxNameUtil::SetProfilePositionCurve(BODY* target, BODY* profile, bool useStraightEdges) {

@@ -150,6 +150,9 @@ public:
     // ones, in one bracket; a curve that no face takes is lost. False for a null body or
     // curve and when the bracket failed (it then changed nothing).
     static bool SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve);
+    // The same inside the caller's bracket, which a kernel error fails (a builder's pass,
+    // rolled back whole); nothing for a null body or curve.
+    static void GiveFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& excluded, CURVE* curve);
     // Gives the lateral faces of `target` (generated, sweep or first loft tag; lateral, not
     // left or right) a copy of the profile edge's curve whose generated tag has their profile
     // number; straight edges only when asked. Outside any bracket: kernel errors pass on.

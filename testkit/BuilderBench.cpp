@@ -239,8 +239,13 @@ void TQxBuilderServices::make_circle(PdGePoint3d center, PdGeVector3d normal, Pd
 
 void TQxBuilderServices::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) {
     TQxRecordingHost::copy_entity(entity, copy, owner);
+    if (entity == nullptr) return;
     ENTITY* made = nullptr;
-    if (entity != nullptr && api_copy_entity(entity, made).ok()) copy = made;
+    // A failed copy fails the caller's bracket, as a kernel call made in it would, so
+    // that a pass never goes on without what it asked for.
+    const outcome copied = api_copy_entity(entity, made);
+    if (!copied.ok()) sys_error(copied.error_number(), copied.info());
+    copy = made;
 }
 
 // ---- host: the application's marks

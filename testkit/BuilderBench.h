@@ -77,7 +77,7 @@ private:
 //   that is not planar), is_PlanarFace, is_point_on_edge (within the tolerance's point
 //   distance, inside the edge's range), edge_rel_param (0 at the edge's start, 1 at its
 //   end), make_point, make_line and make_circle (new kernel curves), copy_entity (the
-//   kernel's model copy);
+//   kernel's model copy; a failed copy raises its error into the caller's bracket);
 // - the application's marks, per entity: work-plane faces, wrapper-entity progenitors,
 //   taper-tracked faces and parting-line sides.
 // Every other answer is the recording host's. TQxBuilderHost adds answers per entity.

@@ -145,10 +145,8 @@ bool TQxFeatOrientAttribBldrSweep::SetFeatureOrientationCurve(BODY* pathWire) {
     for (EDGE* edge : pathEdges) {
         const std::uint32_t n = GetPathEntityNumber(edge);
         if (n == 0) continue;
-        CURVE* curve = ZOV_COPY::make_copy(edge->geometry());
-        // The utility's own bracket answers its failure; the pass must not answer success.
-        if (curve != nullptr && !KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(&n), curve))
-            return false;
+        if (CURVE* curve = ZOV_COPY::make_copy(edge->geometry()))
+            KRVTQxNameUtil::GiveFeatureOrientationCurve(GetBody(), ExcludedFaces(&n), curve);
     }
     KRVTQxNameUtil::SetProfilePositionCurve(GetBody(), GetProfileBody(), m_profilePositionSwitch);
     return true;
@@ -160,8 +158,7 @@ std::uint32_t TQxFeatOrientAttribBldrSweep::GetPathEntityNumber(EDGE* edge) {
 }
 
 bool TQxFeatOrientAttribBldrSweep::OrientAndPosition(CURVE* curve) {
-    if (curve != nullptr && !KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(nullptr), curve))
-        return false;
+    if (curve != nullptr) KRVTQxNameUtil::GiveFeatureOrientationCurve(GetBody(), ExcludedFaces(nullptr), curve);
     KRVTQxNameUtil::SetProfilePositionCurve(GetBody(), GetProfileBody(), m_profilePositionSwitch);
     return true;
 }
@@ -441,7 +438,7 @@ bool TQxFeatOrientAttribBldrLoft::Walk(EWalk walk) {
         if (step.target == nullptr) return true;
         const std::uint32_t n = SectionAcross(walk, step.target->edge(), current);
         if (step.curve != nullptr)
-            KRVTQxNameUtil::SetFeatureOrientationCurve(GetBody(), ExcludedFaces(faces, current, n), step.curve);
+            KRVTQxNameUtil::GiveFeatureOrientationCurve(GetBody(), ExcludedFaces(faces, current, n), step.curve);
         p = step.to;
         coedge = step.target->partner();
         current = n;

@@ -486,18 +486,14 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
     }
 }
 
-// A kernel call that fails in the builder's own bracket fails the pass and changes
-// nothing. The curves' own bracket (the naming utility's) rolls its failure back and
-// reports it to no one, so the first such failure ends the sweep with a pass that answers
-// true: the line form then gives no face a curve, the loft walk no face of that span.
+// A kernel call that fails anywhere in the pass, the making of the curves included, fails
+// the pass and changes nothing.
 TEST_F(FeatOrientTest, AFailedPassChangesNothing) {
     TQxFeatOrientAttribBldrSweep sweep(body, nullptr, false);
     auto line = [&] { return TQxFeatOrientAttribBldrSweep::s_SetFeatureOrientationCurve(&sweep, {0, 0, 0}, {0, 0, 1}); };
-    EXPECT_TRUE(bench_test::ExpectFailedPassesChangeNothing(*host, {body}, line).absorbed);
-    EXPECT_EQ(CurveCounts(faces), std::vector<std::size_t>(faces.size(), 0));
-    // Without a failure, in the body's partition, every face gets the line.
     const int before = host->PartitionScopes(body);
-    ASSERT_TRUE(line());
+    EXPECT_FALSE(bench_test::ExpectFailedPassesChangeNothing(*host, {body}, line).absorbed);
+    // The pass that succeeded ran in the body's partition and gave every face the line.
     EXPECT_GT(host->PartitionScopes(body), before);
     EXPECT_EQ(CurveCounts(faces), std::vector<std::size_t>(faces.size(), 1));
 
@@ -508,8 +504,9 @@ TEST_F(FeatOrientTest, AFailedPassChangesNothing) {
             bench_test::ExpectFailedPassesChangeNothing(*host, {tube.grid.body, tube.profile}, [&] {
                 return WalkLoft(later, tube.grid.body, tube.profile, 1, 3, false);
             });
-        EXPECT_TRUE(loft.absorbed);
-        EXPECT_EQ(CurveCounts(tube.grid.quads[0]), (std::vector<std::size_t>{0, 0, 0, 0}));
+        EXPECT_FALSE(loft.absorbed);
+        EXPECT_GT(loft.failed, 0);
+        EXPECT_EQ(CurveCounts(tube.grid.quads[0]), (std::vector<std::size_t>{1, 1, 1, 1}));
         EXPECT_EQ(CurveCounts(tube.grid.quads[1]), (std::vector<std::size_t>{1, 1, 1, 1}));
     }
 
