@@ -24,19 +24,20 @@ void add_face(FACE* f, ENTITY_LIST& list) {
     }
 }
 
+void add_wire(WIRE* w, ENTITY_LIST& list) {
+    list.add(w);
+    for (COEDGE* c = w->coedge(); c != nullptr; c = c->next()) list.add(c);
+}
+
 void add_shell(SHELL* s, ENTITY_LIST& list) {
     list.add(s);
     for (FACE* f = s->face(); f != nullptr; f = f->next()) add_face(f, list);
+    for (WIRE* w = s->wire(); w != nullptr; w = w->next()) add_wire(w, list);
 }
 
 void add_lump(LUMP* l, ENTITY_LIST& list) {
     list.add(l);
     for (SHELL* s = l->shell(); s != nullptr; s = s->next()) add_shell(s, list);
-}
-
-void add_wire(WIRE* w, ENTITY_LIST& list) {
-    list.add(w);
-    for (COEDGE* c = w->coedge(); c != nullptr; c = c->next()) list.add(c);
 }
 
 // The entity and every topological entity under it, down to coedges.
@@ -145,12 +146,19 @@ bool is_vertex(const ENTITY* e) { return kind(e, VERTEX_TYPE); }
 bool is_solid_body(const ENTITY* e) {
     const auto* b = dynamic_cast<const BODY*>(e);
     if (b == nullptr || b->lump() == nullptr || b->wire() != nullptr) return false;
+    ENTITY_LIST down;
+    collect_down(const_cast<BODY*>(b), down);
+    for (int i = 0; i < down.count(); ++i) {
+        if (dynamic_cast<const WIRE*>(down[i]) != nullptr) return false;
+        const auto* f = dynamic_cast<const FACE*>(down[i]);
+        if (f != nullptr && f->sides() == DOUBLE_SIDED) return false;
+    }
     ENTITY_LIST edges;
-    api_get_edges(const_cast<BODY*>(b), edges);
+    edges_of(const_cast<BODY*>(b), edges);
     for (int i = 0; i < edges.count(); ++i) {
         ENTITY_LIST coedges;
         static_cast<EDGE*>(edges[i])->coedges(coedges);
-        if (coedges.count() != 2) return false;
+        if (coedges.count() != 1 && coedges.count() != 2) return false;
     }
     return true;
 }
