@@ -3,16 +3,25 @@
 // fwrite/fread of the same number of bytes and of the attributes' raw values, timed in
 // turn within one benchmark (counters: ns per name, the stream's bytes per attribute, and
 // file_ratio / raw_ratio, the save and restore's speed as a fraction of each baseline's);
-// and the building of wires of 10^3, 10^4 and 10^5 edges (counter ns_per_edge).
+// the building of wires of 10^3, 10^4 and 10^5 edges (counter ns_per_edge); and, for N = 10
+// to 10^4, inside a history as an application works: a shell of N faces built by insertion
+// and a body of N + 2 faces (a prism of N sides) lost, each against the making of what it
+// works on in the same iteration (the manual time, and so the complexity fit, is the
+// insertion's or the loss's alone; counters ns_per_face and to_making, the time as a
+// fraction of the making's, which must stay flat as N grows).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
 
+#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/GenericAttrib.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/Prism.h"
 #include "platform/kernel/Restore.h"
 
 namespace {
@@ -113,6 +122,74 @@ void BM_build_wire(benchmark::State& state) {
     state.counters["ns_per_edge"] = ns / static_cast<double>(state.iterations()) / edges;
 }
 BENCHMARK(BM_build_wire)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One iteration's work in a history of its own: `make` (timed as the baseline), then
+// `work` (timed as the iteration), each one API call, then `tidy` (untimed); the history
+// goes afterwards.
+template <class Make, class Work, class Tidy>
+void timed_in_history(benchmark::State& state, std::size_t faces, Make make, Work work, Tidy tidy) {
+    double makeNs = 0, workNs = 0;
+    for (auto _ : state) {
+        HISTORY_STREAM* history = nullptr;
+        api_create_history(history);
+        api_set_default_history(history);
+        Clock::time_point t0 = Clock::now();
+        KRV::api_bracket(make);
+        makeNs += ns_since(t0);
+        t0 = Clock::now();
+        KRV::api_bracket(work);
+        const double ns = ns_since(t0);
+        workNs += ns;
+        state.SetIterationTime(ns * 1e-9);
+        KRV::api_bracket(tidy);
+        api_delete_history(history);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.SetComplexityN(static_cast<std::int64_t>(faces));
+    state.counters["ns_per_face"] = workNs / runs / static_cast<double>(faces);
+    state.counters["to_making"] = makeNs > 0 ? workNs / makeNs : 0;
+}
+
+void BM_shell_insert_faces(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<FACE*> faces;
+    BODY* body = nullptr;
+    auto make = [&] {
+        faces.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double z = static_cast<double>(i);
+            std::vector<VERTEX*> v;
+            for (const KRV::position& p : {KRV::position(0, 0, z), {1, 0, z}, {0, 1, z}}) v.push_back(KRV::make_vertex(p));
+            faces.push_back(KRV::make_planar_face(
+                {KRV::make_straight_edge(v[0], v[1]), KRV::make_straight_edge(v[1], v[2]), KRV::make_straight_edge(v[2], v[0])}));
+        }
+        body = KRV::make_body({});
+    };
+    auto insert = [&] {
+        SHELL* shell = body->lump()->shell();
+        for (FACE* f : faces) shell->add_face(f);
+    };
+    timed_in_history(state, n, make, insert, [&] { body->lose(); });
+}
+
+void BM_lose_body_of_faces(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<KRV::position> profile;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(n);
+        profile.push_back({std::cos(a), std::sin(a), 0});
+    }
+    KRV::prism made;
+    timed_in_history(
+        state, n + 2, [&] { made = KRV::make_prism(profile, {0, 0, 1}); }, [&] { made.body->lose(); }, [] {});
+}
+
+// N = 10 to 10^4 faces; the complexity is fitted over the manual time.
+void FaceCounts(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(10)->Range(10, 10000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Complexity();
+}
+BENCHMARK(BM_shell_insert_faces)->Apply(FaceCounts);
+BENCHMARK(BM_lose_body_of_faces)->Apply(FaceCounts);
 
 } // namespace
 

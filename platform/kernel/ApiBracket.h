@@ -79,12 +79,20 @@ const message_module& get_baseutil_errorbase_errmod();
 namespace KRV {
 
 // Test hooks. The (skip + 1)-th kernel call made inside an API call from now on (an entity
-// construction or a backup(), not counting what the undo layer does itself) raises
+// construction, a backup() or a query run by api_query, not counting what the undo layer
+// does itself) raises
 // `error` before it changes anything; an interruption raises KRV_ERR_INTERRUPTED and makes
 // vorn_interrupted report true for every bracket open at that moment.
 void test_fail_next_call(int error, int skip = 0);
 void test_interrupt_next_call(int skip = 0);
 void test_clear_hooks();
+
+// A kernel call the test hooks count (a query's), which raises when it is the chosen one.
+void count_kernel_call();
+
+// Step 8 of api_bracket below: an interruption since `context` was taken, or the base
+// module's message 33 as `error`, is raised again with sys_error(error, info).
+void raise_again(const error_context_data& context, int error, const std::string& info);
 
 // Runs `body` as one kernel API call:
 //  1. a result outcome (0), the error number 0 and an empty error text;
@@ -119,10 +127,27 @@ outcome api_bracket(F&& body) {
             result = outcome(error, info);
         }
     }
-    const bool interrupted = vorn_interrupted(context);
-    if (interrupted || (error != 0 && error == get_baseutil_errorbase_errmod().message_code(33)))
-        sys_error(error != 0 ? error : KRV_ERR_INTERRUPTED, info);
+    raise_again(context, error, info);
     return result;
+}
+
+// Runs `body`, a query that changes nothing, as one kernel call: inside an API call the
+// test hooks count it and may make it fail before `body` runs; a vorn_exception becomes
+// the result, and an interruption is raised again as api_bracket does. No board opens.
+template <class F>
+outcome api_query(F&& body) {
+    int error = 0;
+    std::string info;
+    const error_context_data context = error_context();
+    try {
+        count_kernel_call();
+        std::forward<F>(body)();
+    } catch (const vorn_exception& e) {
+        error = e.error_number();
+        info = e.info();
+    }
+    raise_again(context, error, info);
+    return error == 0 ? outcome() : outcome(error, info);
 }
 
 } // namespace KRV

@@ -54,6 +54,16 @@ void KRV::test_fail_next_call(int error, int skip) { g_hook = test_hook{true, fa
 void KRV::test_interrupt_next_call(int skip) { g_hook = test_hook{true, true, KRV_ERR_INTERRUPTED, skip}; }
 void KRV::test_clear_hooks() { g_hook = test_hook{}; }
 
+// Roll callbacks must not throw, so nothing counts while the undo layer rolls.
+void KRV::count_kernel_call() {
+    if (!KRV::history_core::quiet()) KRV::history_core::checkpoint();
+}
+
+void KRV::raise_again(const error_context_data& context, int error, const std::string& info) {
+    if (vorn_interrupted(context) || (error != 0 && error == get_baseutil_errorbase_errmod().message_code(33)))
+        sys_error(error != 0 ? error : KRV_ERR_INTERRUPTED, info);
+}
+
 void KRV::history_core::checkpoint() {
     if (!g_hook.armed || g_apiDepth == 0) return;
     if (g_hook.skip-- > 0) return;

@@ -121,9 +121,20 @@ BODY* make_block(const position& low, const position& high) {
     return make_body(made);
 }
 
+BODY* make_open_block(const position& low, const position& high, int removed) {
+    require(removed >= 0 && removed < 6, "a block has faces 0 to 5");
+    BODY* block = make_block(low, high);
+    FACE* gone = block->lump()->shell()->face();
+    for (int i = 0; i < removed; ++i) gone = gone->next();
+    gone->lose();
+    return block;
+}
+
 BODY* make_sheet(const std::vector<position>& corners) {
     require(corners.size() >= 3 && distinct_points(corners, true), "a sheet needs three or more distinct corners");
-    return make_body({make_planar_face(polyline(vertices_at(corners), true))});
+    FACE* face = make_planar_face(polyline(vertices_at(corners), true));
+    face->set_sides(DOUBLE_SIDED);
+    return make_body({face});
 }
 
 BODY* make_wire(const std::vector<position>& points, bool closed) {

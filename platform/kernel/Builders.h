@@ -19,9 +19,14 @@ FACE* make_planar_face(const std::vector<EDGE*>& edges);
 // A body of one lump and one shell holding the faces, in order.
 BODY* make_body(const std::vector<FACE*>& faces);
 // A block with opposite corners `low` and `high` (low < high in every coordinate): one lump,
-// one shell, 6 outward faces, 12 edges, 8 vertices.
+// one shell, 6 outward faces (bottom, top, front, back, left, right: z low, z high, y low,
+// y high, x low, x high), 12 edges, 8 vertices.
 BODY* make_block(const position& low, const position& high);
-// A sheet body: one planar face on the closed polygon through `corners` (at least 3).
+// The block with its face `removed` (0 to 5, in make_block's order) deleted: an open
+// solid of 5 faces, whose 4 edges round the gap have one coedge each.
+BODY* make_open_block(const position& low, const position& high, int removed);
+// A sheet body: one double-sided planar face on the closed polygon through `corners` (at
+// least 3).
 BODY* make_sheet(const std::vector<position>& corners);
 // A wire body: straight edges through `points` (at least 2), closed back to the first
 // point when `closed`.

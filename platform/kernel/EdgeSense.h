@@ -2,6 +2,5 @@
 
 #include "platform/kernel/Topology.h"
 
-// The sense of an edge against its curve. The stand-in's edges always run along their
-// curves, from start_param to end_param.
-inline REVBIT edge_sense(const EDGE*) { return FORWARD; }
+// The sense of an edge against its curve (EDGE::sense); forward for null.
+inline REVBIT edge_sense(const EDGE* edge) { return edge != nullptr ? edge->sense() : FORWARD; }

@@ -3,12 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "platform/kernel/KernelError.h"
 #include "platform/kernel/Restore.h"
 #include "platform/kernel/SaveStream.h"
 
 // ---- equations
+
+namespace {
+
+constexpr double k_twoPi = 6.283185307179586;
+
+using KRV::position;
+using KRV::vector3d;
+
+// The x axis made perpendicular to `n` (the y axis when n lies along x).
+vector3d frame_x(const vector3d& n) {
+    const vector3d ref = std::fabs(n.x()) < 0.9 ? vector3d(1, 0, 0) : vector3d(0, 1, 0);
+    return (ref - (ref % n) * n).unit();
+}
+
+// The length of a path of speed `speed` over [t0, t1], by Simpson's rule.
+template <class Speed> double integrate_speed(Speed speed, double t0, double t1) {
+    constexpr int steps = 256; // even
+    const double h = (t1 - t0) / steps;
+    double sum = speed(t0) + speed(t1);
+    for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * speed(t0 + i * h);
+    return std::fabs(sum * h / 3.0);
+}
+
+} // namespace
 
 void straight::transform(const KRV::transf& t) {
     m_root = m_root * t;
@@ -19,6 +44,16 @@ KRV::position ellipse::eval_position(double t) const {
     const KRV::vector3d minor = m_ratio * (m_normal * m_major);
     return m_centre + std::cos(t) * m_major + std::sin(t) * minor;
 }
+
+double ellipse::length(double t0, double t1) const {
+    const double major = m_major.len();
+    if (m_ratio == 1.0) return major * std::fabs(t1 - t0);
+    const double minor = std::fabs(m_ratio) * major;
+    return integrate_speed([&](double t) { return std::hypot(major * std::sin(t), minor * std::cos(t)); }, t0, t1);
+}
+
+param_range ellipse::natural_range() const { return {0.0, k_twoPi}; }
+double ellipse::period() const { return k_twoPi; }
 
 void ellipse::transform(const KRV::transf& t) {
     m_centre = m_centre * t;
@@ -40,11 +75,97 @@ void intcurve::transform(const KRV::transf& t) {
     for (KRV::position& p : m_points) p = p * t;
 }
 
-void intcurve::negate() { std::reverse(m_points.begin(), m_points.end()); }
+void intcurve::negate() {
+    std::reverse(m_points.begin(), m_points.end());
+    negate_limits(m_points.empty() ? 0.0 : static_cast<double>(m_points.size() - 1));
+}
+
+double intcurve::length(double t0, double t1) const {
+    if (t1 < t0) std::swap(t0, t1);
+    const param_range own = natural_range();
+    t0 = std::clamp(t0, own.low, own.high);
+    t1 = std::clamp(t1, own.low, own.high);
+    // Along the segments from t0 to t1, through the points in between.
+    double total = 0.0;
+    position at = eval_position(t0);
+    for (double k = std::floor(t0) + 1.0; k < t1; k += 1.0) {
+        const position next = eval_position(k);
+        total += (next - at).len();
+        at = next;
+    }
+    return total + (eval_position(t1) - at).len();
+}
+
+param_range intcurve::natural_range() const {
+    return {0.0, m_points.empty() ? 0.0 : static_cast<double>(m_points.size() - 1)};
+}
 
 void plane::transform(const KRV::transf& t) {
     m_root = m_root * t;
     m_normal = (m_normal * t).unit();
+}
+
+void plane::frame(KRV::vector3d& uDir, KRV::vector3d& vDir) const {
+    uDir = frame_x(m_normal);
+    vDir = m_normal * uDir;
+}
+
+KRV::position plane::eval_position(double u, double v) const {
+    vector3d du, dv;
+    frame(du, dv);
+    return m_root + u * du + v * dv;
+}
+
+namespace {
+// A cone's growth of the section's scale per unit of v.
+double cone_growth(const cone& c) {
+    const double major = c.base().major_axis().len();
+    return c.cosine_angle() == 0.0 || major == 0.0 ? 0.0 : c.sine_angle() / (c.cosine_angle() * major);
+}
+} // namespace
+
+param_box cone::box() const {
+    param_box b;
+    b.u = {0.0, k_twoPi};
+    const double g = cone_growth(*this);
+    if (g > 0.0) b.v.low = -1.0 / g;
+    if (g < 0.0) b.v.high = -1.0 / g;
+    return b;
+}
+
+KRV::position cone::eval_position(double u, double v) const {
+    const double scale = 1.0 + v * cone_growth(*this);
+    return m_base.centre() + v * m_base.normal() + scale * (m_base.eval_position(u) - m_base.centre());
+}
+
+KRV::vector3d cone::eval_normal(double u, double v) const {
+    const vector3d radial = m_base.eval_position(u) - m_base.centre();
+    const vector3d minor = m_base.radius_ratio() * (m_base.normal() * m_base.major_axis());
+    const vector3d du = (1.0 + v * cone_growth(*this)) * (-std::sin(u) * m_base.major_axis() + std::cos(u) * minor);
+    const vector3d dv = m_base.normal() + cone_growth(*this) * radial;
+    return (du * dv).unit();
+}
+
+param_box sphere::box() const { return {{0.0, k_twoPi}, {-k_twoPi / 4, k_twoPi / 4}}; }
+
+KRV::vector3d sphere::eval_normal(double u, double v) const {
+    return {std::cos(v) * std::cos(u), std::cos(v) * std::sin(u), std::sin(v)};
+}
+
+KRV::position sphere::eval_position(double u, double v) const { return m_centre + m_radius * eval_normal(u, v); }
+
+param_box torus::box() const { return {{0.0, k_twoPi}, {0.0, k_twoPi}}; }
+
+KRV::vector3d torus::eval_normal(double u, double v) const {
+    const vector3d x = frame_x(m_normal);
+    const vector3d radial = std::cos(u) * x + std::sin(u) * (m_normal * x);
+    return std::cos(v) * radial + std::sin(v) * m_normal;
+}
+
+KRV::position torus::eval_position(double u, double v) const {
+    const vector3d x = frame_x(m_normal);
+    const vector3d radial = std::cos(u) * x + std::sin(u) * (m_normal * x);
+    return m_centre + m_major * radial + m_minor * eval_normal(u, v);
 }
 
 void sphere::transform(const KRV::transf& t) {
@@ -61,6 +182,65 @@ void torus::transform(const KRV::transf& t) {
 
 void spline::transform(const KRV::transf& t) {
     for (KRV::position& p : m_points) p = p * t;
+}
+
+namespace {
+
+// A spline's grid: its columns and rows, and the cell of (u, v) with the offsets in it.
+struct spline_cell {
+    std::size_t columns = 0, rows = 0, i = 0, j = 0;
+    double fu = 0.0, fv = 0.0;
+};
+
+// One parameter's cell (clamped to the grid) and its offset in the cell.
+void locate(double t, std::size_t count, std::size_t& cell, double& offset) {
+    cell = 0;
+    offset = 0.0;
+    if (count < 2) return;
+    const double top = static_cast<double>(count - 1);
+    const double c = t > 0.0 ? std::min(t, top) : 0.0;
+    cell = std::min(static_cast<std::size_t>(c), count - 2);
+    offset = c - static_cast<double>(cell);
+}
+
+spline_cell cell_of(const spline& s, double u, double v) {
+    spline_cell c;
+    if (s.u_count() <= 0 || s.control_points().empty()) return c;
+    c.columns = static_cast<std::size_t>(s.u_count());
+    c.rows = s.control_points().size() / c.columns;
+    if (c.rows == 0) return {}; // fewer points than a row: nothing to evaluate
+    locate(u, c.columns, c.i, c.fu);
+    locate(v, c.rows, c.j, c.fv);
+    return c;
+}
+
+} // namespace
+
+param_box spline::box() const {
+    const spline_cell c = cell_of(*this, 0, 0);
+    const auto top = [](std::size_t n) { return n == 0 ? 0.0 : static_cast<double>(n - 1); };
+    return {{0.0, top(c.columns)}, {0.0, top(c.rows)}};
+}
+
+KRV::position spline::eval_position(double u, double v) const {
+    const spline_cell c = cell_of(*this, u, v);
+    if (c.columns == 0) return {};
+    const auto at = [&](std::size_t di, std::size_t dj) {
+        const std::size_t i = std::min(c.i + di, c.columns - 1), j = std::min(c.j + dj, c.rows - 1);
+        return m_points[j * c.columns + i] - position();
+    };
+    const vector3d low = (1 - c.fu) * at(0, 0) + c.fu * at(1, 0);
+    const vector3d high = (1 - c.fu) * at(0, 1) + c.fu * at(1, 1);
+    return position() + ((1 - c.fv) * low + c.fv * high);
+}
+
+KRV::vector3d spline::eval_normal(double u, double v) const {
+    const spline_cell c = cell_of(*this, u, v);
+    if (c.columns < 2 || c.rows < 2) return {};
+    const auto at = [&](std::size_t di, std::size_t dj) { return m_points[(c.j + dj) * c.columns + c.i + di]; };
+    const vector3d du = (1 - c.fv) * (at(1, 0) - at(0, 0)) + c.fv * (at(1, 1) - at(0, 1));
+    const vector3d dv = (1 - c.fu) * (at(0, 1) - at(0, 0)) + c.fu * (at(1, 1) - at(1, 0));
+    return (du * dv).unit();
 }
 
 // ---- use counts
@@ -203,6 +383,21 @@ void restore_def_into(spline& d) {
     d = spline(u, std::move(points));
 }
 
+// A curve's limits follow its equation, and only when it has them, so that the records of
+// unlimited curves keep their layout; a reader takes them when the record holds more.
+void save_limits(const curve& c) {
+    if (!c.limited()) return;
+    write_real(c.range().low);
+    write_real(c.range().high);
+}
+void restore_limits_into(curve& c) {
+    if (KRV::require_restore_stream().peek() == KRV::value_kind::record_end) return;
+    const double low = read_real();
+    c.limit({low, read_real()});
+}
+void save_limits(const surface&) {}
+void restore_limits_into(surface&) {}
+
 restore_def* APOINT_subclasses = nullptr;
 
 } // namespace
@@ -257,6 +452,16 @@ void CURVE::apply_transform(const KRV::transf& t, ENTITY_LIST& done, bool negate
     if (negate) equation_for_update().negate();
 }
 
+void CURVE::limit(const param_range& limits) {
+    backup();
+    equation_for_update().limit(limits);
+}
+
+void CURVE::unlimit() {
+    backup();
+    equation_for_update().unlimit();
+}
+
 void SURFACE::apply_transform(const KRV::transf& t, ENTITY_LIST& done) {
     if (first_time(done)) equation_for_update().transform(t);
 }
@@ -279,10 +484,12 @@ void SURFACE::save_common(ENTITY_LIST& list) const {
         write_id_level(Name, 2);                                                                    \
         Base::save_common(list);                                                                    \
         save_def(m_def);                                                                            \
+        save_limits(m_def);                                                                         \
     }                                                                                               \
     void Class::restore_common() {                                                                  \
         Base::restore_common();                                                                     \
         restore_def_into(m_def);                                                                    \
+        restore_limits_into(m_def);                                                                 \
     }                                                                                               \
     ENTITY* Class::make_copy() const {                                                              \
         Class* copy = new Class(*this);                                                             \
@@ -304,3 +511,25 @@ KRV_GEOMETRY_DEF(CONE, SURFACE, CONE_TYPE, "CONE")
 KRV_GEOMETRY_DEF(SPHERE, SURFACE, SPHERE_TYPE, "SPHERE")
 KRV_GEOMETRY_DEF(TORUS, SURFACE, TORUS_TYPE, "TORUS")
 KRV_GEOMETRY_DEF(SPLINE, SURFACE, SPLINE_TYPE, "SPLINE")
+
+// ---- geometry from equations
+
+namespace {
+// The first of the classes whose equation `eq` is, holding a copy of it.
+template <class Base, class... Classes, class Eq> Base* holding(const Eq& eq) {
+    Base* made = nullptr;
+    auto tryOne = [&](auto* tag) {
+        using Class = std::remove_pointer_t<decltype(tag)>;
+        if (made == nullptr)
+            if (const auto* def = dynamic_cast<const typename Class::def_type*>(&eq)) made = new Class(*def);
+    };
+    (tryOne(static_cast<Classes*>(nullptr)), ...);
+    return made;
+}
+} // namespace
+
+SURFACE* KRV::make_surface(const surface& equation) {
+    return holding<SURFACE, PLANE, CONE, SPHERE, TORUS, SPLINE>(equation);
+}
+
+CURVE* KRV::make_curve(const curve& equation) { return holding<CURVE, STRAIGHT, ELLIPSE, INTCURVE>(equation); }

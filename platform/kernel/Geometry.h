@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,22 @@
 
 // ---- equations (lower case): plain geometric data with evaluation and transforms.
 
+// A parameter interval; an unbounded end is infinite.
+struct param_range {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool contains(double t, double tol = 0.0) const { return t >= low - tol && t <= high + tol; }
+};
+// A surface's parameter box: u, then v.
+struct param_box {
+    param_range u, v;
+};
+
 enum curve_type_code { straight_type = 1, ellipse_type = 2, intcurve_type = 3 };
 
+// Every curve has its own parameter range (`natural_range`); it may also be limited to a
+// part of it (`limit`), which `unlimit` drops. The limits bound what is asked of the
+// curve as a set of points (intersections), never its evaluation.
 class curve {
 public:
     virtual ~curve() = default;
@@ -18,8 +33,31 @@ public:
     virtual curve* copy() const = 0;
     virtual KRV::position eval_position(double t) const = 0;
     virtual void transform(const KRV::transf& t) = 0;
-    // Runs the parameter the other way.
+    // Runs the parameter the other way (limits follow).
     virtual void negate() = 0;
+    // The length along the curve between two parameters, in either order.
+    virtual double length(double t0, double t1) const = 0;
+    // Lines are unbounded, ellipses run over [0, 2 pi], polylines over [0, points - 1].
+    virtual param_range natural_range() const { return {}; }
+    // 0 when not periodic.
+    virtual double period() const { return 0.0; }
+
+    bool limited() const { return m_limited; }
+    // The limits when limited, else the natural range.
+    param_range range() const { return m_limited ? m_limits : natural_range(); }
+    void limit(const param_range& limits) {
+        m_limits = limits;
+        m_limited = true;
+    }
+    void unlimit() { m_limited = false; }
+
+protected:
+    // Limits under the parameter change t -> about - t.
+    void negate_limits(double about) { m_limits = {about - m_limits.high, about - m_limits.low}; }
+
+private:
+    param_range m_limits;
+    bool m_limited = false;
 };
 
 // root + t * direction (unit).
@@ -31,7 +69,11 @@ public:
     curve* copy() const override { return new straight(*this); }
     KRV::position eval_position(double t) const override { return m_root + t * m_dir; }
     void transform(const KRV::transf& t) override;
-    void negate() override { m_dir = -m_dir; }
+    void negate() override {
+        m_dir = -m_dir;
+        negate_limits(0.0);
+    }
+    double length(double t0, double t1) const override { return t1 > t0 ? t1 - t0 : t0 - t1; }
     const KRV::position& root() const { return m_root; }
     const KRV::vector3d& direction() const { return m_dir; }
 
@@ -50,7 +92,13 @@ public:
     curve* copy() const override { return new ellipse(*this); }
     KRV::position eval_position(double t) const override;
     void transform(const KRV::transf& t) override;
-    void negate() override { m_normal = -m_normal; }
+    void negate() override {
+        m_normal = -m_normal;
+        negate_limits(0.0);
+    }
+    double length(double t0, double t1) const override;
+    param_range natural_range() const override;
+    double period() const override;
     const KRV::position& centre() const { return m_centre; }
     const KRV::vector3d& normal() const { return m_normal; }
     const KRV::vector3d& major_axis() const { return m_major; }
@@ -73,6 +121,8 @@ public:
     KRV::position eval_position(double t) const override;
     void transform(const KRV::transf& t) override;
     void negate() override;
+    double length(double t0, double t1) const override;
+    param_range natural_range() const override;
     const std::vector<KRV::position>& points() const { return m_points; }
 
 private:
@@ -81,14 +131,21 @@ private:
 
 enum surface_type_code { plane_type = 1, cone_type = 2, sphere_type = 3, torus_type = 4, spline_type = 5 };
 
+// Each surface is parameterised over its box; the normal at (u, v) is the outward one,
+// before any face sense (zero where the surface has none, as at a cone's apex).
 class surface {
 public:
     virtual ~surface() = default;
     virtual int type() const = 0;
     virtual surface* copy() const = 0;
     virtual void transform(const KRV::transf& t) = 0;
+    virtual param_box box() const = 0;
+    virtual KRV::position eval_position(double u, double v) const = 0;
+    virtual KRV::vector3d eval_normal(double u, double v) const = 0;
 };
 
+// Unbounded; root + u * u_dir + v * v_dir, with u_dir the x axis made perpendicular to the
+// normal (the y axis when the normal lies along x) and v_dir = normal x u_dir.
 class plane : public surface {
 public:
     plane() = default;
@@ -96,8 +153,12 @@ public:
     int type() const override { return plane_type; }
     surface* copy() const override { return new plane(*this); }
     void transform(const KRV::transf& t) override;
+    param_box box() const override { return {}; }
+    KRV::position eval_position(double u, double v) const override;
+    KRV::vector3d eval_normal(double, double) const override { return m_normal; }
     const KRV::position& root_point() const { return m_root; }
     const KRV::vector3d& normal() const { return m_normal; }
+    void frame(KRV::vector3d& uDir, KRV::vector3d& vDir) const;
 
 private:
     KRV::position m_root;
@@ -105,7 +166,9 @@ private:
 };
 
 // A cone over its base ellipse with the half angle given by its sine and cosine; a
-// cylinder when the sine is 0.
+// cylinder when the sine is 0. u is the base ellipse's parameter ([0, 2 pi]), v the
+// distance along its normal: the section at v is the base moved by v and scaled by
+// 1 + v tan(angle) / |major axis| (the box stops at the apex).
 class cone : public surface {
 public:
     cone() = default;
@@ -114,6 +177,9 @@ public:
     int type() const override { return cone_type; }
     surface* copy() const override { return new cone(*this); }
     void transform(const KRV::transf& t) override { m_base.transform(t); }
+    param_box box() const override;
+    KRV::position eval_position(double u, double v) const override;
+    KRV::vector3d eval_normal(double u, double v) const override;
     const ellipse& base() const { return m_base; }
     double sine_angle() const { return m_sine; }
     double cosine_angle() const { return m_cosine; }
@@ -125,6 +191,7 @@ private:
     double m_cosine = 1.0;
 };
 
+// u the longitude about z from x ([0, 2 pi]), v the latitude ([-pi/2, pi/2]).
 class sphere : public surface {
 public:
     sphere() = default;
@@ -132,6 +199,9 @@ public:
     int type() const override { return sphere_type; }
     surface* copy() const override { return new sphere(*this); }
     void transform(const KRV::transf& t) override;
+    param_box box() const override;
+    KRV::position eval_position(double u, double v) const override;
+    KRV::vector3d eval_normal(double u, double v) const override;
     const KRV::position& centre() const { return m_centre; }
     double radius() const { return m_radius; }
 
@@ -140,6 +210,8 @@ private:
     double m_radius = 0.0;
 };
 
+// u about the normal from the plane frame's u direction, v round the tube from outside
+// towards the normal (both [0, 2 pi]).
 class torus : public surface {
 public:
     torus() = default;
@@ -148,6 +220,9 @@ public:
     int type() const override { return torus_type; }
     surface* copy() const override { return new torus(*this); }
     void transform(const KRV::transf& t) override;
+    param_box box() const override;
+    KRV::position eval_position(double u, double v) const override;
+    KRV::vector3d eval_normal(double u, double v) const override;
     const KRV::position& centre() const { return m_centre; }
     const KRV::vector3d& normal() const { return m_normal; }
     double major_radius() const { return m_major; }
@@ -159,7 +234,10 @@ private:
     double m_major = 0.0, m_minor = 0.0;
 };
 
-// A spline surface kept as data: its control points, `uCount` to a row.
+// A spline surface kept as data: its control points, `uCount` to a row. It is evaluated
+// as the bilinear patches through them: u over [0, uCount - 1] along a row, v over
+// [0, rows - 1] across the rows (a surface of fewer than two rows or columns is a point
+// or a polyline and has no normal).
 class spline : public surface {
 public:
     spline() = default;
@@ -167,6 +245,9 @@ public:
     int type() const override { return spline_type; }
     surface* copy() const override { return new spline(*this); }
     void transform(const KRV::transf& t) override;
+    param_box box() const override;
+    KRV::position eval_position(double u, double v) const override;
+    KRV::vector3d eval_normal(double u, double v) const override;
     int u_count() const { return m_u; }
     const std::vector<KRV::position>& control_points() const { return m_points; }
 
@@ -236,6 +317,9 @@ public:
     // Transforms the curve unless `done` already holds it (then adds it); `negate` also
     // reverses its parameter.
     void apply_transform(const KRV::transf& t, ENTITY_LIST& done, bool negate = false);
+    // Limits the equation, or drops its limits (curve::limit, curve::unlimit), recorded.
+    void limit(const param_range& limits);
+    void unlimit();
     void save_common(ENTITY_LIST& list) const override;
 
 protected:
@@ -258,6 +342,7 @@ protected:
 #define KRV_GEOMETRY_CLASS(Class, Base, Eq, BaseEq)                                                  \
     class Class : public Base {                                                                      \
     public:                                                                                          \
+        using def_type = Eq;                                                                         \
         Class() = default;                                                                           \
         explicit Class(const Eq& def) : m_def(def) {}                                                \
         /* from the equation's own arguments: STRAIGHT(root, direction) */                          \
@@ -293,3 +378,13 @@ KRV_GEOMETRY_CLASS(TORUS, SURFACE, torus, surface)
 KRV_GEOMETRY_CLASS(SPLINE, SURFACE, spline, surface)
 
 #undef KRV_GEOMETRY_CLASS
+
+namespace KRV {
+
+// A new geometry entity (unused) holding a copy of the equation: the kernel's way to turn
+// an equation into geometry a face or edge can use (a face's surface copy is
+// make_surface(face->geometry()->equation())). Null for a class the kernel does not know.
+SURFACE* make_surface(const surface& equation);
+CURVE* make_curve(const curve& equation);
+
+} // namespace KRV

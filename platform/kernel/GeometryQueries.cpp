@@ -48,15 +48,6 @@ double intcurve_param(const intcurve& c, const position& p) {
     return best;
 }
 
-// A plane's u direction: the x axis made perpendicular to the normal (the y axis when the
-// normal is along x); v completes the right-handed frame.
-void plane_frame(const plane& pl, vector3d& u, vector3d& v) {
-    const vector3d n = pl.normal();
-    const vector3d ref = std::fabs(n.x()) < 0.9 ? vector3d(1, 0, 0) : vector3d(0, 1, 0);
-    u = (ref - (ref % n) * n).unit();
-    v = n * u;
-}
-
 const cone* circular_cylinder(const surface& s) {
     if (s.type() != cone_type) return nullptr;
     const auto& c = static_cast<const cone&>(s);
@@ -110,7 +101,7 @@ bool KRV::surface_param(const surface& s, const position& p, double& u, double& 
     if (s.type() == plane_type) {
         const auto& pl = static_cast<const plane&>(s);
         vector3d du, dv;
-        plane_frame(pl, du, dv);
+        pl.frame(du, dv);
         u = (p - pl.root_point()) % du;
         v = (p - pl.root_point()) % dv;
         return true;
@@ -126,7 +117,7 @@ bool KRV::surface_param(const surface& s, const position& p, double& u, double& 
 bool KRV::surface_eval_derivs(const surface& s, double u, double, vector3d& du, vector3d& dv) {
     du = dv = vector3d();
     if (s.type() == plane_type) {
-        plane_frame(static_cast<const plane&>(s), du, dv);
+        static_cast<const plane&>(s).frame(du, dv);
         return true;
     }
     if (const cone* c = circular_cylinder(s)) {
@@ -137,44 +128,51 @@ bool KRV::surface_eval_derivs(const surface& s, double u, double, vector3d& du, 
     return false;
 }
 
-KRV::vector3d KRV::surface_eval_normal(const surface& s, double u, double v) {
-    if (s.type() == plane_type) return static_cast<const plane&>(s).normal();
-    vector3d du, dv;
-    if (!surface_eval_derivs(s, u, v, du, dv)) return {};
-    return (du * dv).unit();
+KRV::vector3d KRV::surface_eval_normal(const surface& s, double u, double v) { return s.eval_normal(u, v); }
+
+double KRV::param_into_range(double t, const param_range& range, double period) {
+    if (!(period > 0.0) || !std::isfinite(range.low) || !std::isfinite(t)) return t;
+    // The value in [low, low + period), or a period lower when that one falls past the
+    // high end and the lower one does not (a point at the seam, just below low).
+    const double tol = get_resabs();
+    double moved = range.low + std::fmod(std::fmod(t - range.low, period) + period, period);
+    if (moved > range.high + tol && moved - period >= range.low - tol) moved -= period;
+    return range.contains(moved, tol) ? moved : t;
 }
 
-CURVE* ZOV_COPY::make_copy(CURVE* c) {
-    if (c == nullptr) return nullptr;
-    const curve& eq = c->equation();
-    switch (eq.type()) {
-    case straight_type: return new STRAIGHT(static_cast<const straight&>(eq));
-    case ellipse_type: return new ELLIPSE(static_cast<const ellipse&>(eq));
-    case intcurve_type: return new INTCURVE(static_cast<const intcurve&>(eq));
-    default: return nullptr;
-    }
+double KRV::edge_param(const EDGE* e, const position& p) {
+    if (e == nullptr || e->geometry() == nullptr) return 0.0;
+    const curve& eq = e->geometry()->equation();
+    return param_into_range(e->param_on_curve(curve_param(eq, p)), {e->start_param(), e->end_param()}, eq.period());
 }
+
+CURVE* ZOV_COPY::make_copy(CURVE* c) { return c == nullptr ? nullptr : KRV::make_curve(c->equation()); }
 
 KRV::position coedge_mid_pos(const COEDGE* coedge) {
     const EDGE* e = coedge != nullptr ? coedge->edge() : nullptr;
-    if (e == nullptr) return {};
-    if (e->geometry() == nullptr) return e->start()->geometry()->coords();
-    return e->geometry()->equation().eval_position(0.5 * (e->start_param() + e->end_param()));
+    return e == nullptr ? KRV::position() : e->eval_position(0.5 * (e->start_param() + e->end_param()));
 }
+
+namespace {
+// The curve's parameter at a coedge's parameter `t`.
+double curve_param_of_coedge(const COEDGE* coedge, double t) {
+    return coedge->edge()->param_on_curve(coedge->sense() == REVERSED ? -t : t);
+}
+} // namespace
 
 KRV::vector3d coedge_param_dir(const COEDGE* coedge, double t) {
     const EDGE* e = coedge != nullptr ? coedge->edge() : nullptr;
     if (e == nullptr || e->geometry() == nullptr) return {};
-    const bool reversed = coedge->sense() == REVERSED;
-    const KRV::vector3d d = KRV::curve_eval_deriv(e->geometry()->equation(), reversed ? -t : t).unit();
-    return reversed ? -d : d;
+    const bool against = (coedge->sense() == REVERSED) != (e->sense() == REVERSED);
+    const KRV::vector3d d = KRV::curve_eval_deriv(e->geometry()->equation(), curve_param_of_coedge(coedge, t)).unit();
+    return against ? -d : d;
 }
 
 KRV::vector3d coedge_param_norm(const COEDGE* coedge, double t) {
     const EDGE* e = coedge != nullptr ? coedge->edge() : nullptr;
     const FACE* face = coedge != nullptr && coedge->loop() != nullptr ? coedge->loop()->face() : nullptr;
     if (e == nullptr || e->geometry() == nullptr || face == nullptr || face->geometry() == nullptr) return {};
-    const KRV::position p = e->geometry()->equation().eval_position(coedge->sense() == REVERSED ? -t : t);
+    const KRV::position p = e->geometry()->equation().eval_position(curve_param_of_coedge(coedge, t));
     double u = 0, v = 0;
     const surface& s = face->geometry()->equation();
     if (!KRV::surface_param(s, p, u, v)) return {};
@@ -206,17 +204,6 @@ void vertex_range(FACE* face, bool wantU, double& lo, double& hi) {
     }
 }
 
-KRV::position surface_point(const surface& s, double u, double v) {
-    if (s.type() == plane_type) {
-        const auto& pl = static_cast<const plane&>(s);
-        KRV::vector3d du, dv;
-        plane_frame(pl, du, dv);
-        return pl.root_point() + u * du + v * dv;
-    }
-    const cone* c = circular_cylinder(s);
-    return c->base().eval_position(u) + v * c->base().normal();
-}
-
 // An iso line of the face: `fixed` is the value of the parameter held (u when holdU).
 outcome face_iso(bool holdU, double fixed, FACE* face, const KRV::transf& t, ENTITY_LIST& edges) {
     if (face == nullptr || face->geometry() == nullptr) return outcome(KRV_ERR_NULL_ARGUMENT);
@@ -232,7 +219,7 @@ outcome face_iso(bool holdU, double fixed, FACE* face, const KRV::transf& t, ENT
     }
     if (!(hi - lo > KRV::get_resabs())) return outcome(KRV_ERR_BAD_ARGUMENT);
     return KRV::api_bracket([&] {
-        auto at = [&](double w) { return (holdU ? surface_point(s, fixed, w) : surface_point(s, w, fixed)) * t; };
+        auto at = [&](double w) { return (holdU ? s.eval_position(fixed, w) : s.eval_position(w, fixed)) * t; };
         const KRV::position a = at(lo), b = at(hi);
         if (circle) {
             const cone* c = circular_cylinder(s);
@@ -287,11 +274,10 @@ bool sg_point_on_boundary(const KRV::position& p, FACE* face, ENTITY*& hit) {
                     return true;
                 }
             if (onCoedge == nullptr && e->geometry() != nullptr) {
-                const curve& eq = e->geometry()->equation();
-                const double s = KRV::curve_param(eq, p);
+                const double s = KRV::edge_param(e, p);
                 const double lo = std::min(e->start_param(), e->end_param());
                 const double hi = std::max(e->start_param(), e->end_param());
-                if (s >= lo - tol && s <= hi + tol && KRV::same_point(eq.eval_position(s), p, tol)) onCoedge = c;
+                if (s >= lo - tol && s <= hi + tol && KRV::same_point(e->eval_position(s), p, tol)) onCoedge = c;
             }
             c = c->next();
             if (c == first) break;

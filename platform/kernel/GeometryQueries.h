@@ -7,8 +7,9 @@
 class ENTITY_LIST;
 
 // The geometric questions the feature-orientation builders ask of curves, surfaces and
-// coedges. Curves: straight lines, ellipses and polylines. Surfaces: planes and circular
-// cylinders (a cone with sine 0 and ratio 1); other surfaces answer false.
+// coedges. Curves: straight lines, ellipses and polylines. Surface parameters from points
+// and derivatives: planes and circular cylinders (a cone with sine 0 and ratio 1); other
+// surfaces answer false there.
 namespace KRV {
 
 // The parameter of the curve's point nearest `p` (its foot of the perpendicular).
@@ -24,8 +25,16 @@ outcome negate_curve(CURVE* c);
 // at (u, v). False for surfaces the stand-in does not parameterise.
 bool surface_param(const surface& s, const position& p, double& u, double& v);
 bool surface_eval_derivs(const surface& s, double u, double v, vector3d& du, vector3d& dv);
-// The outward normal at (u, v), before any face sense.
+// The outward normal at (u, v), before any face sense (surface::eval_normal).
 vector3d surface_eval_normal(const surface& s, double u, double v);
+
+// `t` moved by whole periods into `range` when some such value lies in it (within the
+// kernel's resolution); else `t` itself. A period of 0 leaves it as it is.
+double param_into_range(double t, const param_range& range, double period);
+
+// The edge's parameter (sense applied) of its curve's point nearest `p`; on a periodic
+// curve the value, a whole number of periods away, inside the edge's range when one is.
+double edge_param(const EDGE* e, const position& p);
 
 } // namespace KRV
 
@@ -36,8 +45,8 @@ CURVE* make_copy(CURVE* curve);
 
 // The position at the middle of the coedge's edge.
 KRV::position coedge_mid_pos(const COEDGE* coedge);
-// The coedge's direction at its parameter `t` (the edge curve's parameter, negated when
-// the coedge runs against the edge), and the face's normal there (face sense applied).
+// The coedge's direction at its parameter `t` (the edge's parameter, negated when the
+// coedge runs against the edge), and the face's normal there (face sense applied).
 KRV::vector3d coedge_param_dir(const COEDGE* coedge, double t);
 KRV::vector3d coedge_param_norm(const COEDGE* coedge, double t);
 

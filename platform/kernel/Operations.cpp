@@ -90,8 +90,8 @@ outcome api_split_edge(EDGE* edge, double t, EDGE*& newEdge) {
         const double tol = KRV::get_resabs();
         require(t > edge->start_param() + tol && t < edge->end_param() - tol, "the split parameter is not inside the edge");
         const std::vector<COEDGE*> coedges = coedges_of(edge);
-        VERTEX* at = KRV::make_vertex(curve->equation().eval_position(t));
-        auto* piece = new EDGE(at, edge->end(), curve, t, edge->end_param());
+        VERTEX* at = KRV::make_vertex(edge->eval_position(t));
+        auto* piece = new EDGE(at, edge->end(), curve, t, edge->end_param(), edge->sense());
         topo_links::move_end(edge, true, at, t);
         // A forward coedge runs into the piece after it, a reversed one comes out of it.
         for (COEDGE* c : coedges) {
@@ -181,7 +181,8 @@ outcome api_merge_edges(EDGE* survivor, EDGE* deleted) {
         require_live(deleted);
         require(survivor != deleted, "an edge cannot merge with itself");
         CURVE* curve = survivor->geometry();
-        require(curve != nullptr && curve == deleted->geometry(), "merged edges must lie on one curve");
+        require(curve != nullptr && curve == deleted->geometry() && survivor->sense() == deleted->sense(),
+                "merged edges must lie on one curve, the same way along it");
         // Along the curve: the survivor first (it ends where the other starts), or second.
         const bool first = survivor->end() == deleted->start() && same_param(survivor->end_param(), deleted->start_param());
         const bool second = deleted->end() == survivor->start() && same_param(deleted->end_param(), survivor->start_param());

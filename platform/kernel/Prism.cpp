@@ -5,7 +5,6 @@
 
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/KernelError.h"
-#include "platform/kernel/TopologyLinks.h"
 
 namespace KRV {
 
@@ -49,15 +48,9 @@ prism make_prism(const std::vector<position>& profile, const vector3d& path) {
         made.sides.push_back(walked({made.start_edges[i], made.rails[(i + 1) % n], made.end_edges[i], made.rails[i]},
                                     alongPath));
 
-    // Faces go in after their predecessor: appending walks the whole list each time.
     auto* shell = new SHELL;
-    shell->add_face(made.start_cap);
-    FACE* last = made.start_cap;
-    for (FACE* f : made.sides) {
-        topo_links::insert_after(last, f);
-        last = f;
-    }
-    topo_links::insert_after(made.start_cap, made.end_cap);
+    for (FACE* f : {made.start_cap, made.end_cap}) shell->add_face(f);
+    for (FACE* f : made.sides) shell->add_face(f);
     auto* lump = new LUMP;
     lump->add_shell(shell);
     made.body = new BODY;

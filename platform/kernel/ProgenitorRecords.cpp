@@ -18,16 +18,20 @@ ENTITY* ProgenitorRecord::carrier(int i) const {
 ATTRIB_TAG* ProgenitorRecord::tag(int i) const { return dynamic_cast<ATTRIB_TAG*>(carrier(i)); }
 
 std::int32_t ProgenitorRecord::number(int i) const {
-    return i >= 0 && i < static_cast<int>(m_numbers.size()) ? m_numbers[static_cast<std::size_t>(i)] : 0;
+    int n = 0;
+    number_into(i, n);
+    return n;
+}
+
+void ProgenitorRecord::number_into(int i, int& out) const {
+    if (i >= 0 && i < static_cast<int>(m_numbers.size())) out = m_numbers[static_cast<std::size_t>(i)];
 }
 
 bool SkinProgenitor::get_progenitors_data(int index, ATTRIB_TAG*& carrier, int& whole, int& second) const {
-    carrier = nullptr;
-    whole = second = 0;
     if (index < 0 || index >= list().count()) return false;
     carrier = dynamic_cast<ATTRIB_TAG*>(list()[index]);
-    whole = number(2 * index);
-    second = number(2 * index + 1);
+    number_into(2 * index, whole);
+    number_into(2 * index + 1, second);
     return true;
 }
 

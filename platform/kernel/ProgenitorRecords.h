@@ -38,6 +38,8 @@ protected:
     const ENTITY_LIST& list() const { return m_list; }
     void append_list(ENTITY_LIST& out) const { out.add(m_list); }
     std::int32_t number(int i) const;
+    // Writes number i into `out` when the record has it; else leaves `out` as it is.
+    void number_into(int i, int& out) const;
 
 private:
     std::int32_t m_type;
@@ -74,7 +76,8 @@ KRV_PROGENITOR_RECORD(BoolProgenitor)
 // second flag (two numbers each).
 KRV_PROGENITOR_RECORD(SkinProgenitor)
     int get_progenitors_count() const { return list().count(); }
-    // False outside the list.
+    // False outside the list, where nothing is written; inside it, the flags the record
+    // has no numbers for keep the caller's values.
     bool get_progenitors_data(int index, ATTRIB_TAG*& carrier, int& whole, int& second) const;
 };
 // Carriers: secondary. List: blend progenitors. Numbers: how many of the list are merged

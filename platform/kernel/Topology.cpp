@@ -32,14 +32,24 @@ template <class P, class C> int list_length(const P* parent, C* head) {
     return n;
 }
 
-REVBIT to_sense(int s) {
-    if (s != FORWARD && s != REVERSED) sys_error(KRV_ERR_STREAM_BAD_VALUE, "sense out of range");
-    return static_cast<REVBIT>(s);
+// The two-valued enumerations (senses, sides) as stored.
+template <class E> E to_flag(int s) {
+    if (s != 0 && s != 1) sys_error(KRV_ERR_STREAM_BAD_VALUE, "sense or sides out of range");
+    return static_cast<E>(s);
 }
 
 // The operations over a class's field description. A field is a child list (head member
 // and the parent's add function), a pointer (member and what registering the target
-// means), or a plain value.
+// means), or a plain value. A trailing field (a value with its default, or a list) comes
+// last and is stored only when it differs from its default (is not empty), so that the
+// records of entities that do not use it keep the layout they had before it; a reader
+// takes it when the record holds more. Only the save and the restore tell trailing fields
+// apart (TrailingAsPlain).
+template <class Op, class Self> struct TrailingAsPlain {
+    template <class C, class Add> void trailing_list(C* Self::*head, Add add) { static_cast<Op*>(this)->list(head, add); }
+    template <class V> void trailing(V Self::*field, V) { static_cast<Op*>(this)->value(field); }
+};
+
 template <class Self> struct SaveOp {
     const Self* self;
     template <class C, class Add> void list(C* Self::*head, Add) {
@@ -47,8 +57,14 @@ template <class Self> struct SaveOp {
         for (C* c = self->*head; c != nullptr; c = next_child(self, c)) write_ptr(c);
     }
     template <class T, class Hook> void pointer(T* Self::*field, Hook) { write_ptr(self->*field); }
-    void value(REVBIT Self::*field) { write_int(self->*field); }
+    template <class E> void value(E Self::*field) { write_int(self->*field); }
     void value(double Self::*field) { write_real(self->*field); }
+    template <class C, class Add> void trailing_list(C* Self::*head, Add add) {
+        if (self->*head != nullptr) list(head, add);
+    }
+    template <class V> void trailing(V Self::*field, V byDefault) {
+        if (self->*field != byDefault) value(field);
+    }
 };
 
 template <class Self> struct RestoreOp {
@@ -62,11 +78,19 @@ template <class Self> struct RestoreOp {
         for (int i = 0; i < n; ++i) pending.push_back(rs.get_ptr());
     }
     template <class T, class Hook> void pointer(T* Self::*field, Hook) { self->*field = read_ptr<T>(); }
-    void value(REVBIT Self::*field) { self->*field = to_sense(read_int()); }
+    template <class E> void value(E Self::*field) { self->*field = to_flag<E>(read_int()); }
     void value(double Self::*field) { self->*field = read_real(); }
+    static bool more() { return KRV::require_restore_stream().peek() != KRV::value_kind::record_end; }
+    template <class C, class Add> void trailing_list(C* Self::*head, Add add) {
+        if (more()) list(head, add);
+    }
+    template <class V> void trailing(V Self::*field, V byDefault) {
+        self->*field = byDefault;
+        if (more()) value(field);
+    }
 };
 
-template <class Self> struct CopyOp {
+template <class Self> struct CopyOp : TrailingAsPlain<CopyOp<Self>, Self> {
     const Self* from;
     Self* copy;
     const ENTITY_LIST& entities;
@@ -81,7 +105,7 @@ template <class Self> struct CopyOp {
     template <class V> void value(V Self::*field) { copy->*field = from->*field; }
 };
 
-template <class Self> struct ScanOp {
+template <class Self> struct ScanOp : TrailingAsPlain<ScanOp<Self>, Self> {
     const Self* self;
     ENTITY_LIST& entities;
     SCAN_TYPE reason;
@@ -94,7 +118,7 @@ template <class Self> struct ScanOp {
 
 // Pointers are resolved and registered with their targets; children are checked to be
 // free and joined to this parent in the saved order.
-template <class Self> struct FixOp {
+template <class Self> struct FixOp : TrailingAsPlain<FixOp<Self>, Self> {
     Self* self;
     const ENTITY_ARRAY& array;
     const std::vector<int>* pending;
@@ -140,18 +164,18 @@ template <class T> T* finish_copy(const T* from, T* copy) {
     void Class::roll_assign(const ENTITY& from) { *this = static_cast<const Class&>(from); }         \
     ENTITY* Class::copy_data(ENTITY_LIST& list, pointer_map*, unsigned, SCAN_TYPE) const {           \
         Class* copy = new Class;                                                                     \
-        CopyOp<Class> op{this, copy, list, copy->pending()};                                         \
+        CopyOp<Class> op{{}, this, copy, list, copy->pending()};                                         \
         fields(op);                                                                                  \
         return copy;                                                                                 \
     }                                                                                                \
     void Class::copy_scan(ENTITY_LIST& list, SCAN_TYPE reason, bool skip) const {                    \
         ENTITY::copy_scan(list, reason, skip);                                                       \
-        ScanOp<Class> op{this, list, reason};                                                        \
+        ScanOp<Class> op{{}, this, list, reason};                                                        \
         fields(op);                                                                                  \
     }                                                                                                \
     void Class::fix_common(const ENTITY_ARRAY& array, SCAN_TYPE reason) {                            \
         ENTITY::fix_common(array, reason);                                                           \
-        FixOp<Class> op{this, array, m_pending};                                                     \
+        FixOp<Class> op{{}, this, array, m_pending};                                                     \
         fields(op);                                                                                  \
         delete m_pending;                                                                            \
         m_pending = nullptr;                                                                         \
@@ -170,11 +194,13 @@ template <class Op> void LUMP::fields(Op& op) {
 }
 template <class Op> void SHELL::fields(Op& op) {
     op.list(&SHELL::m_face, [](SHELL* s, FACE* f) { s->add_face(f); });
+    op.trailing_list(&SHELL::m_wire, [](SHELL* s, WIRE* w) { s->add_wire(w); });
 }
 template <class Op> void FACE::fields(Op& op) {
     op.pointer(&FACE::m_surface, [](FACE* f, SURFACE* s) { s->add_owner(f); });
     op.value(&FACE::m_sense);
     op.list(&FACE::m_loop, [](FACE* f, LOOP* l) { f->add_loop(l); });
+    op.trailing(&FACE::m_sides, SINGLE_SIDED);
 }
 template <class Op> void LOOP::fields(Op& op) {
     op.list(&LOOP::m_start, [](LOOP* l, COEDGE* c) { l->add_coedge(c); });
@@ -192,6 +218,7 @@ template <class Op> void EDGE::fields(Op& op) {
     op.pointer(&EDGE::m_curve, [](EDGE* e, CURVE* c) { c->add_owner(e); });
     op.value(&EDGE::m_t0);
     op.value(&EDGE::m_t1);
+    op.trailing(&EDGE::m_sense, FORWARD);
 }
 template <class Op> void VERTEX::fields(Op& op) {
     op.pointer(&VERTEX::m_point, [](VERTEX* v, APOINT* p) { p->add_owner(v); });
@@ -209,8 +236,13 @@ KRV_TOPOLOGY_DEF(VERTEX, VERTEX_TYPE, "VERTEX")
 
 // ---- construction and navigation
 
-FACE::FACE(SURFACE* geometry, REVBIT sense) : m_surface(geometry), m_sense(sense) {
+FACE::FACE(SURFACE* geometry, REVBIT sense, face_sides sides) : m_surface(geometry), m_sense(sense), m_sides(sides) {
     if (geometry != nullptr) geometry->add_owner(this);
+}
+
+void FACE::set_sides(face_sides sides) {
+    backup();
+    m_sides = sides;
 }
 
 COEDGE::COEDGE(EDGE* edge, REVBIT sense) : m_sense(sense) {
@@ -218,11 +250,27 @@ COEDGE::COEDGE(EDGE* edge, REVBIT sense) : m_sense(sense) {
     topo_links::partner_join(edge, this);
 }
 
-EDGE::EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam)
-    : m_start(start), m_end(end), m_curve(geometry), m_t0(startParam), m_t1(endParam) {
+EDGE::EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam, REVBIT sense)
+    : m_start(start), m_end(end), m_curve(geometry), m_t0(startParam), m_t1(endParam), m_sense(sense) {
     topo_links::vertex_add(start, this);
     topo_links::vertex_add(end, this);
     if (geometry != nullptr) geometry->add_owner(this);
+}
+
+namespace {
+KRV::position vertex_pos(const VERTEX* v) {
+    return v != nullptr && v->geometry() != nullptr ? v->geometry()->coords() : KRV::position();
+}
+} // namespace
+
+KRV::position EDGE::eval_position(double t) const {
+    return m_curve != nullptr ? m_curve->equation().eval_position(param_on_curve(t)) : vertex_pos(m_start);
+}
+KRV::position EDGE::start_pos() const { return m_curve != nullptr ? eval_position(m_t0) : vertex_pos(m_start); }
+KRV::position EDGE::end_pos() const { return m_curve != nullptr ? eval_position(m_t1) : vertex_pos(m_end); }
+
+double EDGE::length() const {
+    return m_curve != nullptr ? m_curve->equation().length(param_on_curve(m_t0), param_on_curve(m_t1)) : 0.0;
 }
 
 VERTEX::VERTEX(APOINT* point) : m_point(point) {
@@ -233,6 +281,7 @@ void BODY::add_lump(LUMP* lump) { topo_links::append(this, m_lump, lump); }
 void BODY::add_wire(WIRE* wire) { topo_links::append(this, m_wire, wire); }
 void LUMP::add_shell(SHELL* shell) { topo_links::append(this, m_shell, shell); }
 void SHELL::add_face(FACE* face) { topo_links::append(this, m_face, face); }
+void SHELL::add_wire(WIRE* wire) { topo_links::append(this, m_wire, wire); }
 void FACE::add_loop(LOOP* loop) { topo_links::append(this, m_loop, loop); }
 void LOOP::add_coedge(COEDGE* coedge) { topo_links::loop_add(this, coedge); }
 void WIRE::add_coedge(COEDGE* coedge) { topo_links::wire_add(this, coedge); }
@@ -246,6 +295,9 @@ VERTEX* COEDGE::end() const {
     if (m_edge == nullptr) return nullptr;
     return m_sense == FORWARD ? m_edge->end() : m_edge->start();
 }
+
+BODY* WIRE::body() const { return dynamic_cast<BODY*>(m_up); }
+SHELL* WIRE::shell() const { return dynamic_cast<SHELL*>(m_up); }
 
 void EDGE::coedges(ENTITY_LIST& list) const {
     COEDGE* c = m_coedge;
@@ -283,6 +335,7 @@ void LUMP::lose() {
 void SHELL::lose() {
     if (is_lost()) return;
     topo_links::lose_all(m_face);
+    topo_links::lose_all(m_wire);
     ENTITY::lose();
 }
 void FACE::lose() {

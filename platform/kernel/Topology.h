@@ -16,6 +16,8 @@ class VERTEX;
 class WIRE;
 
 enum REVBIT { FORWARD = 0, REVERSED = 1 };
+// Whether a face bounds material on one side (the faces of solids) or on neither (sheets).
+enum face_sides { SINGLE_SIDED = 0, DOUBLE_SIDED = 1 };
 
 namespace KRV {
 
@@ -68,7 +70,8 @@ public:
 
 // Navigation: body -> lumps -> shells -> faces -> loops -> coedges; lists are walked with
 // next(); a loop's coedges form a ring (the last one's next is the first) and the coedges
-// of one edge form the partner ring. Wire bodies hold wires of coedges in an open chain.
+// of one edge form the partner ring. Wire bodies, and shells, hold wires of coedges in an
+// open chain.
 class BODY : public KRV::topology_entity {
 public:
     BODY() = default;
@@ -106,7 +109,10 @@ public:
     LUMP* lump() const { return m_up; }
     SHELL* next() const { return m_next; }
     FACE* face() const { return m_face; }
+    WIRE* wire() const { return m_wire; }
+    // Appends in constant time.
     void add_face(FACE* face);
+    void add_wire(WIRE* wire);
 
     KRV_TOPOLOGY_PROTOCOL
 
@@ -114,18 +120,24 @@ private:
     LUMP* m_up = nullptr;
     SHELL* m_next = nullptr;
     FACE* m_face = nullptr;
+    WIRE* m_wire = nullptr;
+    // The face list's last face (null when empty), kept by every change of the list. Not
+    // saved; rebuilt by the appends that restore and copy make.
+    FACE* m_lastFace = nullptr;
 };
 
 class FACE : public KRV::topology_entity {
 public:
     FACE() = default;
     // A face on `geometry` (which gains this face as an owner).
-    FACE(SURFACE* geometry, REVBIT sense);
+    FACE(SURFACE* geometry, REVBIT sense, face_sides sides = SINGLE_SIDED);
     SHELL* shell() const { return m_up; }
     FACE* next() const { return m_next; }
     LOOP* loop() const { return m_loop; }
     SURFACE* geometry() const { return m_surface; }
     REVBIT sense() const { return m_sense; }
+    face_sides sides() const { return m_sides; }
+    void set_sides(face_sides sides);
     void add_loop(LOOP* loop);
 
     KRV_TOPOLOGY_PROTOCOL
@@ -136,6 +148,7 @@ private:
     LOOP* m_loop = nullptr;
     SURFACE* m_surface = nullptr;
     REVBIT m_sense = FORWARD;
+    face_sides m_sides = SINGLE_SIDED;
 };
 
 class LOOP : public KRV::topology_entity {
@@ -158,7 +171,9 @@ private:
 class WIRE : public KRV::topology_entity {
 public:
     WIRE() = default;
-    BODY* body() const { return m_up; }
+    // The body or the shell that holds it (null for the other, and both when free).
+    BODY* body() const;
+    SHELL* shell() const;
     WIRE* next() const { return m_next; }
     COEDGE* coedge() const { return m_start; }
     // Appends a free coedge to the end of the chain, in constant time.
@@ -167,7 +182,7 @@ public:
     KRV_TOPOLOGY_PROTOCOL
 
 private:
-    BODY* m_up = nullptr;
+    ENTITY* m_up = nullptr;
     WIRE* m_next = nullptr;
     COEDGE* m_start = nullptr;
     // The chain's last coedge (null when empty): a loop finds its last through the
@@ -205,20 +220,36 @@ private:
     REVBIT m_sense = FORWARD;
 };
 
+// An edge's parameter is its curve's, negated when the edge runs against the curve (sense
+// REVERSED), so that it grows from start to end either way; a coedge's is its edge's,
+// negated when the coedge runs against the edge.
 class EDGE : public KRV::topology_entity {
 public:
     EDGE() = default;
-    // An edge from `start` to `end` along `geometry` over [startParam, endParam]; the
-    // vertices and the curve register it.
-    EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam);
+    // An edge from `start` to `end` along `geometry`, in `sense` against it, over its own
+    // parameters [startParam, endParam] (for a reversed edge the curve's negated: the edge
+    // from curve parameter 3 down to 1 runs over [-3, -1]); the vertices and the curve
+    // register it.
+    EDGE(VERTEX* start, VERTEX* end, CURVE* geometry, double startParam, double endParam, REVBIT sense = FORWARD);
     VERTEX* start() const { return m_start; }
     VERTEX* end() const { return m_end; }
     CURVE* geometry() const { return m_curve; }
+    REVBIT sense() const { return m_sense; }
     // One of its coedges; the others follow through partner().
     COEDGE* coedge() const { return m_coedge; }
     void coedges(ENTITY_LIST& list) const;
     double start_param() const { return m_t0; }
     double end_param() const { return m_t1; }
+    // The curve's parameter at the edge's parameter `t`, and the other way round (the same
+    // sign change).
+    double param_on_curve(double t) const { return m_sense == REVERSED ? -t : t; }
+    // The point at the edge's parameter `t`; without a curve, the start vertex's.
+    KRV::position eval_position(double t) const;
+    // The points at start_param() and end_param(); without a curve, the vertices'.
+    KRV::position start_pos() const;
+    KRV::position end_pos() const;
+    // Along the curve from start to end; 0 without a curve.
+    double length() const;
 
     KRV_TOPOLOGY_PROTOCOL
 
@@ -228,6 +259,7 @@ private:
     CURVE* m_curve = nullptr;
     COEDGE* m_coedge = nullptr;
     double m_t0 = 0.0, m_t1 = 0.0;
+    REVBIT m_sense = FORWARD;
 };
 
 class VERTEX : public KRV::topology_entity {

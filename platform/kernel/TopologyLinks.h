@@ -12,31 +12,43 @@ namespace KRV {
 // Kernel-only: the list, ring and vertex operations of the topology classes. Each records
 // every entity it changes for undo (backup) before changing it.
 struct topo_links {
-    // Children in a singly linked list through m_next, each knowing its parent in m_up.
+    // Children in a singly linked list through m_next, each knowing its parent in m_up. A
+    // parent that keeps its list's tail (a shell its faces) has it kept by every change
+    // here, so appending to that list takes constant time; other lists are short and
+    // walked.
+    template <class C> struct of {};
+    template <class C> static C** tail_of(ENTITY*, of<C>) { return nullptr; }
+    static FACE** tail_of(SHELL* s, of<FACE>) { return &s->m_lastFace; }
+
     template <class P, class C> static void append(P* parent, C*& head, C* child) {
         if (child == nullptr) sys_error(KRV_ERR_NULL_ARGUMENT, "null child entity");
-        if (child->m_up != nullptr) sys_error(KRV_ERR_BAD_ARGUMENT, std::string(child->type_name()) + " already has a parent");
-        C** tail = &head;
-        C* last = nullptr;
-        while (*tail != nullptr) {
-            last = *tail;
-            tail = &(*tail)->m_next;
-        }
+        require_no_parent(child);
+        C** tail = tail_of(parent, of<C>{});
+        C* last = tail != nullptr ? *tail : nullptr;
+        if (tail == nullptr)
+            for (C* c = head; c != nullptr; c = c->m_next) last = c;
         child->backup();
-        (last != nullptr ? static_cast<ENTITY*>(last) : parent)->backup();
+        if (last != nullptr) last->backup();
+        if (last == nullptr || tail != nullptr) parent->backup();
         child->m_up = parent;
         child->m_next = nullptr;
-        *tail = child;
+        (last != nullptr ? last->m_next : head) = child;
+        if (tail != nullptr) *tail = child;
     }
 
     // Puts a free `child` right after `at` in at's parent's list.
     template <class C> static void insert_after(C* at, C* child) {
-        if (child->m_up != nullptr) sys_error(KRV_ERR_BAD_ARGUMENT, std::string(child->type_name()) + " already has a parent");
+        require_no_parent(child);
         child->backup();
         at->backup();
         child->m_up = at->m_up;
         child->m_next = at->m_next;
         at->m_next = child;
+        C** tail = at->m_up != nullptr ? tail_of(at->m_up, of<C>{}) : nullptr;
+        if (tail != nullptr && *tail == at) {
+            at->m_up->backup();
+            *tail = child;
+        }
     }
 
     template <class C> static void unlink(C*& head, C* child) {
@@ -46,6 +58,11 @@ struct topo_links {
                 (before != nullptr ? static_cast<ENTITY*>(before) : child->m_up)->backup();
                 child->backup();
                 *p = child->m_next;
+                C** tail = tail_of(child->m_up, of<C>{});
+                if (tail != nullptr && *tail == child) {
+                    child->m_up->backup();
+                    *tail = before;
+                }
                 break;
             }
             before = *p;
@@ -195,7 +212,8 @@ struct topo_links {
         if (c->m_up != nullptr) unlink(c->m_up->m_loop, c);
     }
     static void leave(WIRE* c) {
-        if (c->m_up != nullptr) unlink(c->m_up->m_wire, c);
+        if (BODY* b = c->body()) unlink(b->m_wire, c);
+        else if (SHELL* s = c->shell()) unlink(s->m_wire, c);
     }
 
     // ---- vertices
@@ -227,6 +245,10 @@ struct topo_links {
     }
 
 private:
+    template <class C> static void require_no_parent(const C* child) {
+        if (child->m_up != nullptr) sys_error(KRV_ERR_BAD_ARGUMENT, std::string(child->type_name()) + " already has a parent");
+    }
+
     // Links `c` between prev and next (either may be null in a wire).
     static void insert(COEDGE* prev, COEDGE* next, COEDGE* c) {
         if (prev != nullptr) {

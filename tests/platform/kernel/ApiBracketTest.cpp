@@ -5,6 +5,7 @@
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/Operations.h"
+#include "platform/kernel/Queries.h"
 #include "tests/platform/kernel/Recorder.h"
 
 namespace {
@@ -72,6 +73,55 @@ TEST_F(HistoryTest, ATestHookFailsTheChosenKernelCallInsideABracketOnly) {
     EXPECT_EQ(live(), blocks);
     EXPECT_EQ(v->attrib(), r);
     v->lose();
+}
+
+// The topology queries are kernel calls too: inside an API call the hook fails the chosen
+// one (which then lists nothing) and counts them in call order, so the k-th call of a run is
+// the same every time; outside one they never fail.
+TEST_F(HistoryTest, ATestHookFailsTheChosenQuery) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    using Query = outcome (*)(ENTITY*, ENTITY_LIST&);
+    for (Query query : {Query(&api_get_faces), Query(&api_get_edges), Query(&api_get_vertices)}) {
+        KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
+        ENTITY_LIST outside;
+        EXPECT_TRUE(query(block, outside).ok());
+        EXPECT_GT(outside.count(), 0);
+        ENTITY_LIST first, second;
+        outcome failed, next;
+        EXPECT_TRUE(KRV::api_bracket([&] {
+            failed = query(block, first);
+            next = query(block, second);
+        }).ok());
+        EXPECT_EQ(failed.error_number(), KRV_ERR_BAD_ARGUMENT);
+        EXPECT_EQ(first.count(), 0);
+        EXPECT_TRUE(next.ok());
+        EXPECT_EQ(second.count(), outside.count());
+    }
+    // Calls are counted in order: the query, then the constructions after it.
+    for (int k = 0; k < 2; ++k) {
+        int reached = 0;
+        outcome queried;
+        KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, k);
+        const outcome o = KRV::api_bracket([&] {
+            ENTITY_LIST edges;
+            queried = api_get_edges(block, edges);
+            ++reached;
+            KRV::make_vertex({5, 0, 0})->lose();
+            ++reached;
+        });
+        EXPECT_EQ(queried.ok(), k == 1) << k;
+        EXPECT_EQ(o.ok(), k == 0) << k; // the body passes a failed query by
+        EXPECT_EQ(reached, k == 0 ? 2 : 1) << k;
+    }
+    // An interruption at a query is raised again, through the bracket, to the caller.
+    KRV::test_interrupt_next_call();
+    EXPECT_THROW(KRV::api_bracket([&] {
+        ENTITY_LIST faces;
+        (void)api_get_faces(block, faces);
+    }),
+                 vorn_exception);
+    KRV::test_clear_hooks();
+    block->lose();
 }
 
 TEST_F(HistoryTest, AnInnerFailureRollsBackOnlyTheInnerBracket) {

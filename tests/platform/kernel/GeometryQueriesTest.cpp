@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
@@ -125,6 +127,175 @@ TEST_F(GeometryQueriesTest, CoedgesIsoEdgesAndTheBoundary) {
     }
     EXPECT_FALSE(api_face_u_iso(0, nullptr, KRV::transf(), isoU).ok());
     EXPECT_TRUE(KRV::api_bracket([&] { block->lose(); }).ok());
+}
+
+// Every surface answers its box and its point and outward normal at (u, v); where the
+// parameters can also be read back from a point (planes, circular cylinders) they agree.
+TEST_F(GeometryQueriesTest, SurfacesEvaluateOverTheirBoxes) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double r2 = std::sqrt(0.5);
+    const ellipse unitCircle(position(0, 0, 0), vector3d(0, 0, 1), vector3d(1, 0, 0), 1.0);
+    const plane xy(position(0, 0, 2), vector3d(0, 0, 1));
+    const cone cylinder(unitCircle, 0.0, 1.0);
+    const cone widening(unitCircle, r2, r2); // 45 degrees: radius 1 + v
+    const sphere ball(position(1, 0, 0), 2);
+    const torus ring(position(0, 0, 0), vector3d(0, 0, 1), 3, 1);
+    const spline sheet(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 1}, {0, 1, 0}, {1, 1, 0}, {2, 1, 1}});
+    struct Case {
+        const char* what;
+        const surface* s;
+        double u, v;
+        position point;
+        vector3d normal;
+        param_box box;
+    } cases[] = {
+        {"plane", &xy, 3, 4, {3, 4, 2}, {0, 0, 1}, {{-inf, inf}, {-inf, inf}}},
+        {"cylinder", &cylinder, M_PI / 2, 5, {0, 1, 5}, {0, 1, 0}, {{0, 2 * M_PI}, {-inf, inf}}},
+        {"cone", &widening, 0, 1, {2, 0, 1}, {r2, 0, -r2}, {{0, 2 * M_PI}, {-1, inf}}},
+        {"sphere", &ball, M_PI / 2, M_PI / 4, {1, std::sqrt(2.0), std::sqrt(2.0)}, {0, r2, r2}, {{0, 2 * M_PI}, {-M_PI / 2, M_PI / 2}}},
+        {"torus", &ring, 0, M_PI / 2, {3, 0, 1}, {0, 0, 1}, {{0, 2 * M_PI}, {0, 2 * M_PI}}},
+        {"spline", &sheet, 1.5, 0.5, {1.5, 0.5, 0.5}, vector3d(-1, 0, 1).unit(), {{0, 2}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNear(c.s->eval_position(c.u, c.v), c.point);
+        ExpectNear(c.s->eval_normal(c.u, c.v), c.normal);
+        ExpectNear(KRV::surface_eval_normal(*c.s, c.u, c.v), c.normal);
+        const param_box b = c.s->box();
+        for (auto [got, want] : {std::pair(b.u.low, c.box.u.low), std::pair(b.u.high, c.box.u.high),
+                                 std::pair(b.v.low, c.box.v.low), std::pair(b.v.high, c.box.v.high)})
+            EXPECT_TRUE(got == want || std::fabs(got - want) < 1e-12) << got << " " << want;
+        double u = 0, v = 0;
+        if (KRV::surface_param(*c.s, c.point, u, v)) {
+            EXPECT_NEAR(u, c.u, 1e-12);
+            EXPECT_NEAR(v, c.v, 1e-12);
+        }
+    }
+    // The apex of the cone has no normal; a spline of less than a row has no points.
+    ExpectNear(widening.eval_normal(0, -1), vector3d());
+    const spline short_row(3, {{1, 2, 3}, {4, 5, 6}});
+    ExpectNear(short_row.eval_position(1, 1), position());
+    ExpectNear(short_row.eval_normal(1, 1), vector3d());
+}
+
+// make_surface and make_curve give new, unused geometry of the equation's class.
+TEST_F(GeometryQueriesTest, GeometryEntitiesFromEquations) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    FACE* face = block->lump()->shell()->face();
+    std::vector<ENTITY*> made;
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        SURFACE* copy = KRV::make_surface(face->geometry()->equation());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, face->geometry());
+        EXPECT_EQ(copy->identity(2), PLANE_TYPE);
+        EXPECT_EQ(copy->use_count(), 0);
+        EXPECT_EQ(static_cast<const plane&>(copy->equation()).normal(), static_cast<const plane&>(face->geometry()->equation()).normal());
+        made.push_back(copy);
+        const ellipse circle(position(0, 0, 0), vector3d(0, 0, 1), vector3d(1, 0, 0), 1.0);
+        struct Case {
+            ENTITY* entity;
+            int type;
+        } cases[] = {
+            {KRV::make_surface(cone(circle, 0, 1)), CONE_TYPE},
+            {KRV::make_surface(sphere(position(), 1)), SPHERE_TYPE},
+            {KRV::make_surface(torus(position(), vector3d(0, 0, 1), 2, 1)), TORUS_TYPE},
+            {KRV::make_surface(spline(1, {position()})), SPLINE_TYPE},
+            {KRV::make_curve(straight(position(), vector3d(1, 0, 0))), STRAIGHT_TYPE},
+            {KRV::make_curve(circle), ELLIPSE_TYPE},
+            {KRV::make_curve(intcurve({position(), position(1, 0, 0)})), INTCURVE_TYPE},
+        };
+        for (const Case& c : cases) {
+            ASSERT_NE(c.entity, nullptr);
+            EXPECT_EQ(c.entity->identity(2), c.type);
+            made.push_back(c.entity);
+        }
+    }).ok());
+    EXPECT_TRUE(KRV::api_bracket([&] {
+        for (ENTITY* e : made) e->lose();
+        block->lose();
+    }).ok());
+}
+
+// A curve's limits bound it as a set of points and follow it when it is negated;
+// unlimit gives back the equation's own range.
+TEST_F(GeometryQueriesTest, CurveLimitsAndUnlimit) {
+    straight line(position(0, 0, 0), vector3d(1, 0, 0));
+    EXPECT_FALSE(line.limited());
+    EXPECT_TRUE(std::isinf(line.range().low));
+    line.limit({1, 3});
+    EXPECT_TRUE(line.limited());
+    line.negate();
+    EXPECT_EQ(line.range().low, -3.0);
+    EXPECT_EQ(line.range().high, -1.0);
+    ExpectNear(line.eval_position(-2), position(2, 0, 0)); // evaluation ignores the limits
+    line.unlimit();
+    EXPECT_FALSE(line.limited());
+    EXPECT_TRUE(std::isinf(line.range().high));
+
+    intcurve poly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}});
+    EXPECT_EQ(poly.range().high, 3.0);
+    poly.limit({0.5, 1});
+    poly.negate(); // parameter t becomes 3 - t
+    EXPECT_EQ(poly.range().low, 2.0);
+    EXPECT_EQ(poly.range().high, 2.5);
+    poly.unlimit();
+    EXPECT_EQ(poly.range().low, 0.0);
+    const ellipse circle(position(), vector3d(0, 0, 1), vector3d(2, 0, 0), 1.0);
+    EXPECT_EQ(circle.range().high, 2 * M_PI);
+    EXPECT_EQ(circle.period(), 2 * M_PI);
+}
+
+TEST_F(GeometryQueriesTest, EdgeLengthsFollowTheirCurves) {
+    VERTEX* a = KRV::make_vertex({0, 0, 0});
+    VERTEX* b = KRV::make_vertex({1, 0, 0});
+    const double perimeter = 9.688448220547675; // of the ellipse of half axes 2 and 1
+    struct Case {
+        const char* what;
+        CURVE* curve;
+        double t0, t1;
+        REVBIT sense;
+        double length;
+    } cases[] = {
+        {"line", new STRAIGHT(straight({0, 0, 0}, {1, 0, 0})), 0.25, 3, FORWARD, 2.75},
+        {"reversed line", new STRAIGHT(straight({0, 0, 0}, {1, 0, 0})), -3, -1, REVERSED, 2},
+        {"arc", new ELLIPSE(ellipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 1)), 0, M_PI / 2, FORWARD, M_PI},
+        {"ellipse", new ELLIPSE(ellipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0.5)), 0, 2 * M_PI, FORWARD, perimeter},
+        {"polyline", new INTCURVE(intcurve({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}})), 0.5, 2.5, FORWARD, 2},
+    };
+    std::vector<EDGE*> edges;
+    for (const Case& c : cases) {
+        edges.push_back(new EDGE(a, b, c.curve, c.t0, c.t1, c.sense));
+        EXPECT_NEAR(edges.back()->length(), c.length, 1e-6) << c.what;
+    }
+    edges.push_back(new EDGE(a, b, nullptr, 0, 1));
+    EXPECT_EQ(edges.back()->length(), 0.0);
+    for (EDGE* e : edges) e->lose();
+}
+
+// Points all round a full circle are on the boundary of the disc it bounds, whichever way
+// the edge runs: the angle of a point is taken into the edge's range.
+TEST_F(GeometryQueriesTest, EveryPointOfAFullCircleIsOnTheBoundary) {
+    for (REVBIT sense : {FORWARD, REVERSED}) {
+        SCOPED_TRACE(sense);
+        const ellipse circle(position(0, 0, 0), vector3d(0, 0, 1), vector3d(1, 0, 0), 1.0);
+        VERTEX* seam = KRV::make_vertex(circle.eval_position(0));
+        const double t0 = sense == FORWARD ? 0 : -2 * M_PI;
+        auto* edge = new EDGE(seam, seam, new ELLIPSE(circle), t0, t0 + 2 * M_PI, sense);
+        auto* disc = new FACE(new PLANE(plane(position(), vector3d(0, 0, sense == FORWARD ? 1 : -1))), FORWARD);
+        auto* loop = new LOOP;
+        disc->add_loop(loop);
+        loop->add_coedge(new COEDGE(edge, FORWARD));
+        constexpr int n = 16;
+        for (int i = 0; i < n; ++i) {
+            const double angle = 2 * M_PI * i / n;
+            ENTITY* hit = nullptr;
+            EXPECT_TRUE(sg_point_on_boundary(circle.eval_position(angle), disc, hit)) << i;
+            EXPECT_EQ(hit, i == 0 ? static_cast<ENTITY*>(seam) : loop->start()) << i;
+        }
+        ENTITY* hit = nullptr;
+        EXPECT_FALSE(sg_point_on_boundary(position(0.5, 0, 0), disc, hit));
+        disc->lose();
+    }
 }
 
 } // namespace

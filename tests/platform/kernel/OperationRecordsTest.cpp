@@ -241,6 +241,30 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              EXPECT_EQ(carriers[0], tool);
              EXPECT_EQ(progenitor_cast<WeldProgenitor>(weld)->get_type(), 6);
          }},
+        {"a skin record writes only what it has: flags it lacks keep the caller's values",
+         [](OperationRecordsTest& t) {
+             KRV::modelling_step step;
+             PayloadTag* section = nullptr;
+             ASSERT_TRUE(KRV::api_bracket([&] { section = new PayloadTag(t.face, 1); }).ok());
+             // Numbers for the first carrier's whole flag only.
+             auto* skin = progenitor_cast<SkinProgenitor>(step.record<SkinProgenitor>({9, {}, {section, t.edge}, {1}}));
+             ASSERT_NE(skin, nullptr);
+             struct Case {
+                 int index;
+                 bool inList;
+                 ATTRIB_TAG* carrier;
+                 int whole, second;
+             } cases[] = {{0, true, section, 1, -7}, {1, true, nullptr, -7, -7}, {2, false, section, -7, -7},
+                          {-1, false, section, -7, -7}};
+             for (const Case& c : cases) {
+                 ATTRIB_TAG* carrier = section;
+                 int whole = -7, second = -7;
+                 EXPECT_EQ(skin->get_progenitors_data(c.index, carrier, whole, second), c.inList) << c.index;
+                 EXPECT_EQ(carrier, c.carrier) << c.index; // the edge in the list is no carrier
+                 EXPECT_EQ(whole, c.whole) << c.index;
+                 EXPECT_EQ(second, c.second) << c.index;
+             }
+         }},
         {"progenitor data owns its record and frees it through delete_self",
          [](OperationRecordsTest&) {
              auto* data = new ZOV_ANNO::progenitor_data(3);

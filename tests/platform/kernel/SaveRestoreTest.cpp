@@ -90,6 +90,67 @@ TEST_F(KernelTest, SharedGeometryIsRestoredOnceWithItsUseCount) {
     back->lose();
 }
 
+// What only some entities use (a reversed edge's sense, a double-sided face, a shell's
+// wires, a curve's limits) is stored at the end of their records, and only by them: the
+// records of the others keep their layout.
+TEST_F(KernelTest, TrailingFieldsRoundTripAndOnlyTheirUsersStoreThem) {
+    BODY* sheet = KRV::make_sheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    SHELL* shell = sheet->lump()->shell();
+    auto* line = new STRAIGHT(straight({0, 0, 5}, {1, 0, 0}));
+    auto* w = new WIRE;
+    w->add_coedge(new COEDGE(new EDGE(KRV::make_vertex({2, 0, 5}), KRV::make_vertex({1, 0, 5}), line, -2, -1, REVERSED),
+                             FORWARD));
+    shell->add_wire(w);
+
+    const std::vector<unsigned char> bytes = save(sheet);
+    BODY* back = restore_body(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->lump()->shell()->face()->sides(), DOUBLE_SIDED);
+    const WIRE* backWire = back->lump()->shell()->wire();
+    ASSERT_NE(backWire, nullptr);
+    EXPECT_EQ(backWire->shell(), back->lump()->shell());
+    const EDGE* e = backWire->coedge()->edge();
+    EXPECT_EQ(e->sense(), REVERSED);
+    EXPECT_EQ(e->start_param(), -2.0);
+    EXPECT_EQ(save(back), bytes);
+
+    // Each trailing field adds its values and nothing else changes: a double-sided face
+    // an int, a limited curve two reals, a reversed edge an int.
+    constexpr std::size_t an_int = 5, a_real = 9;
+    shell->face()->set_sides(SINGLE_SIDED);
+    const std::size_t singleSided = save(sheet).size();
+    EXPECT_EQ(singleSided, bytes.size() - an_int);
+    line->limit({-3, 0});
+    EXPECT_EQ(save(sheet).size(), singleSided + 2 * a_real);
+    BODY* limitedBack = restore_body(save(sheet));
+    ASSERT_NE(limitedBack, nullptr);
+    const curve& limitedEq = limitedBack->lump()->shell()->wire()->coedge()->edge()->geometry()->equation();
+    EXPECT_TRUE(limitedEq.limited());
+    EXPECT_EQ(limitedEq.range().low, -3.0);
+    EXPECT_EQ(limitedEq.range().high, 0.0);
+    EXPECT_EQ(save(limitedBack), save(sheet));
+    limitedBack->lose();
+    back->lose();
+    sheet->lose();
+
+    // From (1, 0, 0) to (2, 0, 0) over [1, 2], on a line that runs the edge's way or the other.
+    auto oneEdge = [](REVBIT sense) {
+        const double s = sense == REVERSED ? -1 : 1;
+        auto* body = new BODY;
+        auto* wire = new WIRE;
+        body->add_wire(wire);
+        wire->add_coedge(new COEDGE(new EDGE(KRV::make_vertex({1, 0, 0}), KRV::make_vertex({2, 0, 0}),
+                                             new STRAIGHT(straight({0, 0, 0}, {s, 0, 0})), 1, 2, sense),
+                                    FORWARD));
+        return body;
+    };
+    BODY* forward = oneEdge(FORWARD);
+    BODY* reversed = oneEdge(REVERSED);
+    EXPECT_EQ(save(reversed).size(), save(forward).size() + an_int);
+    forward->lose();
+    reversed->lose();
+}
+
 TEST_F(KernelTest, TheVersionSeenWhileRestoringIsTheOneSaved) {
     // An attribute that saves the format version the way the library's master level does.
     struct Versioned : TestMaster {
@@ -232,12 +293,12 @@ TEST_F(KernelTest, StructuresThatNothingWouldFreeAreRefused) {
              BODY* sheet = KRV::make_sheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
              auto bytes = save(sheet);
              sheet->lose();
-             // The face's loop pointer is its last value before its record end; aim it at
-             // record 0 (the body).
+             // The face's loop pointer comes right before its sides, the last value before
+             // its record end (an int: a kind byte and four); aim it at record 0 (the body).
              const std::size_t face = find_bytes(bytes, "FACE");
              const std::size_t end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(face), bytes.end(),
                                                static_cast<unsigned char>(KRV::value_kind::record_end)) - bytes.begin();
-             std::memset(&bytes[end - 4], 0, 4);
+             std::memset(&bytes[end - 5 - 4], 0, 4);
              return bytes;
          }()},
     };

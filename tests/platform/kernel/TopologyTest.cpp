@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
+#include "platform/kernel/EdgeSense.h"
+#include "platform/kernel/GeometryQueries.h"
+#include "platform/kernel/Operations.h"
 #include "platform/kernel/Queries.h"
 #include "tests/platform/kernel/TestAttribs.h"
 
 namespace {
+
+// A free wire of straight edges through the points.
+WIRE* free_wire(const std::vector<KRV::position>& points) {
+    auto* w = new WIRE;
+    VERTEX* at = KRV::make_vertex(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        VERTEX* next = KRV::make_vertex(points[i]);
+        w->add_coedge(new COEDGE(KRV::make_straight_edge(at, next), FORWARD));
+        at = next;
+    }
+    return w;
+}
 
 int count_of(ENTITY* e, outcome (*query)(ENTITY*, ENTITY_LIST&)) {
     ENTITY_LIST list;
@@ -82,6 +100,116 @@ TEST_F(KernelTest, SheetAndWireBodies) {
     EXPECT_THROW(KRV::make_block({0, 0, 0}, {0, 1, 1}), vorn_exception);
     sheet->lose();
     wire->lose();
+}
+
+// A face deleted from a block leaves an open solid: its edges round the gap keep one
+// coedge, and the body still classifies as a solid; a sheet's faces are double-sided and
+// a body with a wire in its shell is no solid.
+TEST_F(KernelTest, AnOpenSolidIsASolidAndASheetIsNot) {
+    for (int removed = 0; removed < 6; ++removed) {
+        BODY* open = KRV::make_open_block({0, 0, 0}, {1, 2, 3}, removed);
+        EXPECT_EQ(count_of(open, api_get_faces), 5) << removed;
+        ENTITY_LIST edges;
+        api_get_edges(open, edges);
+        ASSERT_EQ(edges.count(), 12);
+        int openEdges = 0;
+        for (int i = 0; i < edges.count(); ++i) openEdges += static_cast<EDGE*>(edges[i])->coedge()->partner() == nullptr;
+        EXPECT_EQ(openEdges, 4) << removed;
+        EXPECT_TRUE(is_solid_body(open)) << removed;
+        open->lose();
+    }
+    EXPECT_THROW(KRV::make_open_block({0, 0, 0}, {1, 1, 1}, 6), vorn_exception);
+
+    BODY* sheet = KRV::make_sheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    EXPECT_EQ(sheet->lump()->shell()->face()->sides(), DOUBLE_SIDED);
+    EXPECT_FALSE(is_solid_body(sheet));
+    sheet->lump()->shell()->face()->set_sides(SINGLE_SIDED); // a solid's face now: an open solid
+    EXPECT_TRUE(is_solid_body(sheet));
+    sheet->lose();
+
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    block->lump()->shell()->add_wire(free_wire({{0, 0, 5}, {1, 0, 5}}));
+    EXPECT_FALSE(is_solid_body(block));
+    block->lose();
+}
+
+// A shell holds wires beside its faces: the queries reach their edges after the faces',
+// the wire's owner is the shell, and losing the body takes the wire with it.
+TEST_F(KernelTest, AShellHoldsWiresAfterItsFaces) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    SHELL* shell = block->lump()->shell();
+    WIRE* w = free_wire({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}});
+    EXPECT_EQ(w->body(), nullptr);
+    EXPECT_EQ(w->shell(), nullptr);
+    shell->add_wire(w);
+    BODY* other = KRV::make_wire({{0, 0, 0}, {1, 0, 0}}, false);
+    EXPECT_THROW(other->add_wire(w), vorn_exception); // one parent at a time
+    EXPECT_EQ(shell->wire(), w);
+    EXPECT_EQ(w->shell(), shell);
+    EXPECT_EQ(w->body(), nullptr);
+    EXPECT_EQ(get_owner(w->coedge()->edge()), block);
+    EXPECT_EQ(count_of(block, api_get_faces), 6);
+    EXPECT_EQ(count_of(block, api_get_edges), 12 + 2);
+    EXPECT_EQ(count_of(block, api_get_vertices), 8 + 3);
+    ENTITY_LIST edges;
+    api_get_edges(block, edges);
+    EXPECT_EQ(edges[12], w->coedge()->edge());
+    EXPECT_EQ(count_of(shell, api_get_edges), 14);
+    other->lose();
+    block->lose(); // the leak check shows the wire went with it
+}
+
+// A reversed edge runs against its curve: its parameter is the curve's negated, its
+// start lies at the curve's greater parameter, and directions, lengths and splits follow.
+TEST_F(KernelTest, AReversedEdgeRunsAgainstItsCurve) {
+    const double quarter = M_PI / 2;
+    struct Case {
+        const char* what;
+        CURVE* curve;
+        double from, to; // curve parameters at the edge's start and end
+        KRV::vector3d startDirection;
+        double length;
+    } cases[] = {
+        {"line", new STRAIGHT(straight({0, 0, 0}, {1, 0, 0})), 3, 1, {-1, 0, 0}, 2},
+        {"arc", new ELLIPSE(ellipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 1)), quarter, 0, {1, 0, 0}, 2 * quarter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const curve& eq = c.curve->equation();
+        VERTEX* a = KRV::make_vertex(eq.eval_position(c.from));
+        VERTEX* b = KRV::make_vertex(eq.eval_position(c.to));
+        auto* e = new EDGE(a, b, c.curve, -c.from, -c.to, REVERSED);
+        EXPECT_EQ(e->sense(), REVERSED);
+        EXPECT_EQ(edge_sense(e), REVERSED);
+        EXPECT_LT(e->start_param(), e->end_param());
+        EXPECT_EQ(e->param_on_curve(e->start_param()), c.from);
+        EXPECT_TRUE(KRV::same_point(e->start_pos(), a->geometry()->coords()));
+        EXPECT_TRUE(KRV::same_point(e->end_pos(), b->geometry()->coords()));
+        const double middle = 0.5 * (e->start_param() + e->end_param());
+        EXPECT_TRUE(KRV::same_point(e->eval_position(middle), eq.eval_position(-middle)));
+        EXPECT_NEAR(KRV::edge_param(e, e->eval_position(middle)), middle, 1e-9);
+        EXPECT_NEAR(e->length(), c.length, 1e-9);
+
+        // A coedge along the edge starts off the way the edge does; one against it the other way.
+        auto* along = new COEDGE(e, FORWARD);
+        auto* against = new COEDGE(e, REVERSED);
+        EXPECT_TRUE(KRV::same_vector(coedge_param_dir(along, e->start_param()), c.startDirection));
+        EXPECT_TRUE(KRV::same_vector(coedge_param_dir(against, -e->start_param()), -c.startDirection));
+        EXPECT_TRUE(KRV::same_point(coedge_mid_pos(along), e->eval_position(middle)));
+
+        // The split keeps the part from the start; the piece runs against the curve too.
+        EDGE* piece = nullptr;
+        ASSERT_TRUE(api_split_edge(e, middle, piece).ok());
+        EXPECT_EQ(piece->sense(), REVERSED);
+        EXPECT_EQ(piece->start_param(), middle);
+        EXPECT_TRUE(KRV::same_point(piece->start()->geometry()->coords(), eq.eval_position(-middle)));
+        EXPECT_TRUE(KRV::same_point(piece->end_pos(), b->geometry()->coords()));
+        EXPECT_TRUE(KRV::api_bracket([&] {
+            e->lose();
+            piece->lose();
+        }).ok());
+    }
+    EXPECT_EQ(edge_sense(nullptr), FORWARD);
 }
 
 TEST_F(KernelTest, UseCountsKeepSharedGeometryUntilTheLastUserLetsGo) {

@@ -399,4 +399,55 @@ TEST_F(HistoryTest, WireAppendsGoLastAfterSplitsLossesAndUndo) {
     body->lose();
 }
 
+// A free unit square at height z.
+FACE* square_at(double z) {
+    std::vector<VERTEX*> v;
+    for (const KRV::position& p : {KRV::position(0, 0, z), {1, 0, z}, {1, 1, z}, {0, 1, z}}) v.push_back(KRV::make_vertex(p));
+    std::vector<EDGE*> edges;
+    for (std::size_t i = 0; i < 4; ++i) edges.push_back(KRV::make_straight_edge(v[i], v[(i + 1) % 4]));
+    return KRV::make_planar_face(edges);
+}
+
+// The shell's faces, first to last, as the height of each.
+std::vector<double> faces_of(const SHELL* s) {
+    std::vector<double> zs;
+    for (const FACE* f = s->face(); f != nullptr; f = f->next()) {
+        EXPECT_EQ(f->shell(), s);
+        zs.push_back(f->loop()->start()->start()->geometry()->coords().z());
+    }
+    return zs;
+}
+
+// A shell's face appends take constant time through a tail that every change of the face
+// list and every roll keeps: after undoing an append, after a split of the last face (its
+// piece goes right after it) and after the last face is lost, a new face still goes last.
+TEST_F(HistoryTest, ShellFaceAppendsGoLastAfterUndoSplitsAndLosses) {
+    BODY* body = KRV::make_body({square_at(0), square_at(1)});
+    SHELL* shell = body->lump()->shell();
+    auto append = [&](double z) { ASSERT_TRUE(KRV::api_bracket([&] { shell->add_face(square_at(z)); }).ok()); };
+    ASSERT_TRUE(api_note_state().ok());
+    append(2);
+    EXPECT_EQ(faces_of(shell), (std::vector<double>{0, 1, 2}));
+    ASSERT_TRUE(api_note_state().ok());
+    ASSERT_TRUE(api_undo(1).ok());
+    EXPECT_EQ(faces_of(shell), (std::vector<double>{0, 1}));
+    append(3);
+    EXPECT_EQ(faces_of(shell), (std::vector<double>{0, 1, 3}));
+
+    FACE* last = shell->face()->next()->next();
+    COEDGE* start = last->loop()->start();
+    FACE* piece = nullptr;
+    EDGE* cut = nullptr;
+    ASSERT_TRUE(api_split_face(last, start->start(), start->next()->end(), piece, cut).ok());
+    EXPECT_EQ(last->next(), piece);
+    append(4);
+    EXPECT_EQ(faces_of(shell), (std::vector<double>{0, 1, 3, 3, 4}));
+
+    ASSERT_TRUE(api_del_entity(piece->next()).ok());
+    ASSERT_TRUE(api_del_entity(piece).ok());
+    append(5);
+    EXPECT_EQ(faces_of(shell), (std::vector<double>{0, 1, 3, 5}));
+    body->lose();
+}
+
 } // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Builders.h"
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Proximity.h"
+#include "platform/kernel/Queries.h"
+#include "tests/platform/kernel/TestAttribs.h"
+
+namespace {
+
+using KRV::position;
+using KRV::vector3d;
+
+bool near(const position& a, const position& b) { return (a - b).len() < 1e-9; }
+
+TEST_F(KernelTest, AVertexIsFoundAtItsPositionWithinTheTolerance) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    VERTEX* v = nullptr;
+    ASSERT_TRUE(api_find_vertex(block, {1, 1, 1 + 1e-7}, v).ok());
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(near(v->geometry()->coords(), {1, 1, 1}));
+    ASSERT_TRUE(api_find_vertex(block, {1, 1, 1.1}, v).ok());
+    EXPECT_EQ(v, nullptr);
+    ASSERT_TRUE(api_find_vertex(block, {1, 1, 1.1}, v, 0.2).ok()); // a wider tolerance
+    EXPECT_NE(v, nullptr);
+    EXPECT_EQ(api_find_vertex(nullptr, {0, 0, 0}, v).error_number(), KRV_ERR_NULL_ARGUMENT);
+    block->lose();
+}
+
+// Lines and circles in every relative position; limits keep only the points inside them.
+TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
+    const double r2 = std::sqrt(0.5);
+    const straight xAxis({0, 0, 0}, {1, 0, 0});
+    const ellipse unit({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+    straight halfLine({0, -5, 0}, {0, 1, 0});
+    halfLine.limit({0, 4}); // stops below the unit circle's top crossing at y = 1
+    struct Case {
+        const char* what;
+        curve* a;
+        curve* b;
+        std::vector<position> points;
+    } cases[] = {
+        {"crossing lines", new straight(xAxis), new straight({2, -1, 0}, {0, 1, 0}), {{2, 0, 0}}},
+        {"parallel lines", new straight(xAxis), new straight({0, 1, 0}, {1, 0, 0}), {}},
+        {"skew lines", new straight(xAxis), new straight({0, 0, 1}, {0, 1, 0}), {}},
+        {"the same line", new straight(xAxis), new straight({3, 0, 0}, {-1, 0, 0}), {}},
+        {"secant", new straight(xAxis), new ellipse(unit), {{-1, 0, 0}, {1, 0, 0}}},
+        {"tangent", new straight({0, 1, 0}, {1, 0, 0}), new ellipse(unit), {{0, 1, 0}}},
+        {"through the plane", new straight({1, 0, -2}, {0, 0, 1}), new ellipse(unit), {{1, 0, 0}}},
+        {"missing", new straight({0, 2, 0}, {1, 0, 0}), new ellipse(unit), {}},
+        {"limited line", new straight(halfLine), new ellipse(unit), {{0, -1, 0}}},
+        {"two circles", new ellipse(unit), new ellipse({1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0),
+         {{0.5, std::sqrt(0.75), 0}, {0.5, -std::sqrt(0.75), 0}}},
+        {"touching circles", new ellipse(unit), new ellipse({2, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0), {{1, 0, 0}}},
+        {"concentric circles", new ellipse(unit), new ellipse({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 1.0), {}},
+        {"circles in crossing planes", new ellipse(unit), new ellipse({0, 0, 0}, {r2, r2, 0}, {0, 0, 1}, 1.0),
+         {{r2, -r2, 0}, {-r2, r2, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CURVE* a = KRV::make_curve(*c.a);
+        CURVE* b = KRV::make_curve(*c.b);
+        std::vector<position> points;
+        ASSERT_TRUE(api_intersect_curves(a, b, points).ok());
+        ASSERT_EQ(points.size(), c.points.size());
+        for (const position& expected : c.points) {
+            bool found = false;
+            for (const position& p : points) found = found || near(p, expected);
+            EXPECT_TRUE(found) << expected.x() << " " << expected.y() << " " << expected.z();
+        }
+        a->lose();
+        b->lose();
+        delete c.a;
+        delete c.b;
+    }
+    // In the order of the first curve's parameter.
+    CURVE* line = KRV::make_curve(straight({3, 0, 0}, {-1, 0, 0}));
+    CURVE* circle = KRV::make_curve(unit);
+    std::vector<position> points;
+    ASSERT_TRUE(api_intersect_curves(line, circle, points).ok());
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(near(points[0], {1, 0, 0}));
+    CURVE* oval = KRV::make_curve(ellipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0.5));
+    EXPECT_EQ(api_intersect_curves(line, oval, points).error_number(), KRV_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(api_intersect_curves(nullptr, oval, points).error_number(), KRV_ERR_NULL_ARGUMENT);
+    for (CURVE* c : {line, circle, oval}) c->lose();
+}
+
+TEST_F(KernelTest, TheDistanceToAnEntityIsToItsNearestPoint) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    ENTITY_LIST faces;
+    api_get_faces(block, faces);
+    FACE* top = static_cast<FACE*>(faces[1]); // make_block's order: bottom, top, ...
+    ENTITY_LIST edges;
+    api_get_edges(top, edges);
+    auto* edge = static_cast<EDGE*>(edges[0]);
+    const position a = edge->start_pos(), b = edge->end_pos();
+    const vector3d along = (b - a).unit();
+    const position mid = a + 0.5 * (b - a);
+    const vector3d out = (mid - position(0.5, 0.5, 1)).unit(); // in the top's plane, away from it
+    struct Case {
+        const char* what;
+        ENTITY* entity;
+        position from;
+        position closest;
+        double distance;
+    } cases[] = {
+        {"vertex", edge->start(), a + vector3d(0, 0, 2), a, 2},
+        {"edge, beside it", edge, a + 0.25 * (b - a) + 3 * out, a + 0.25 * (b - a), 3},
+        {"edge, past its end", edge, b + 2 * along, b, 2},
+        {"face, above it", top, {0.25, 0.75, 4}, {0.25, 0.75, 1}, 3},
+        {"face, off its side", top, mid + 2 * out + vector3d(0, 0, 1), mid, std::sqrt(5.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        position closest;
+        double distance = -1;
+        ASSERT_TRUE(api_entity_point_distance(c.entity, c.from, closest, distance).ok());
+        EXPECT_TRUE(near(closest, c.closest)) << closest.x() << " " << closest.y() << " " << closest.z();
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+    }
+    position closest;
+    double distance = 0;
+    EXPECT_EQ(api_entity_point_distance(block, {0, 0, 0}, closest, distance).error_number(), KRV_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(api_entity_point_distance(nullptr, {0, 0, 0}, closest, distance).error_number(), KRV_ERR_NULL_ARGUMENT);
+    EXPECT_TRUE(KRV::api_bracket([&] {
+        auto* barrel = new FACE(KRV::make_surface(cone(ellipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1), 0, 1)), FORWARD);
+        EXPECT_EQ(api_entity_point_distance(barrel, {0, 0, 0}, closest, distance).error_number(), KRV_ERR_BAD_ARGUMENT);
+        barrel->lose();
+        block->lose();
+    }).ok());
+}
+
+} // namespace
