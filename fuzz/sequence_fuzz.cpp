@@ -13,14 +13,13 @@
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Operations.h"
-#include "testkit/ModelNames.h"
 #include "testkit/NameSequence.h"
 
 namespace {
 
 constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
 // Long enough for splits, merges, undo and redo to meet; short enough that each input
-// stays quick (every step lists the model's names and may copy or restore it).
+// stays quick (every step checks the model's names and may copy or restore it).
 constexpr int c_maxSteps = 64;
 
 } // namespace
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (e.error_number() != c_injected) TQxFuzzFail("an operation raised an error:", e.info());
             }
             KRV::test_clear_hooks();
-            const std::string mismatch = TQxTableMismatch(host, {block});
+            const std::string mismatch = sequence.Mismatch();
             if (!mismatch.empty()) TQxFuzzFail("the table differs from the live names:", mismatch + "\n" + sequence.Log());
         }
     }
