@@ -5,8 +5,6 @@
 // free everything (and take every entry with them) when lost.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TQxRecordingHost& host = TQxFuzzHost();
-    const std::int64_t live = KRV::KRV_heap::live_blocks();
+    const TQxFuzzHeap heap;
     RestoreOnce(host, data, size, nullptr);
     HISTORY_STREAM* stream = nullptr;
     if (!api_create_history(stream).ok()) TQxFuzzFail("no history stream");
@@ -63,9 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The history keeps what was lost for undo; deleting it frees that.
     api_delete_history(stream);
     host.ClearCalls();
-    if (KRV::KRV_heap::live_blocks() != live) {
-        std::fprintf(stderr, "kernel blocks leaked: %lld\n", static_cast<long long>(KRV::KRV_heap::live_blocks() - live));
-        std::abort();
-    }
+    heap.ExpectBack();
     return 0;
 }

@@ -12,16 +12,14 @@
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/History.h"
-#include "platform/kernel/KernelHeap.h"
 #include "platform/kernel/Operations.h"
-#include "testkit/ModelNames.h"
 #include "testkit/NameSequence.h"
 
 namespace {
 
 constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
 // Long enough for splits, merges, undo and redo to meet; short enough that each input
-// stays quick (every step lists the model's names and may copy or restore it).
+// stays quick (every step checks the model's names and may copy or restore it).
 constexpr int c_maxSteps = 64;
 
 } // namespace
@@ -34,10 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<TQxNameClass> classes = TQxBuiltNameClasses();
     TQxRecordingHost& host = TQxFuzzHost();
-    const std::int64_t live = KRV::KRV_heap::live_blocks();
-    std::size_t at = 0;
-    auto next = [&]() -> std::size_t { return at < size ? data[at++] : 0; };
-    const TQxNameSequence::Pick pick = [&](std::size_t n) { return n <= 1 ? 0 : next() % n; };
+    const TQxFuzzHeap heap;
+    TQxFuzzBytes in(data, size);
+    const TQxNameSequence::Pick pick = [&](std::size_t n) { return in.Pick(n); };
 
     HISTORY_STREAM* stream = nullptr;
     if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) TQxFuzzFail("no history stream", "");
@@ -46,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     api_prune_history(stream, 0);
     {
         TQxNameSequence sequence(host, stream, block, classes);
-        for (int step = 0; step < c_maxSteps && at < size; ++step) {
-            const int op = static_cast<int>(next() % TQxNameSequence::c_operations);
-            const std::size_t failing = next();
+        for (int step = 0; step < c_maxSteps && in.More(); ++step) {
+            const int op = static_cast<int>(in.Pick(TQxNameSequence::c_operations));
+            const std::uint8_t failing = in.Byte();
             if ((failing & 0x80) != 0) {
                 KRV::test_fail_next_call(c_injected, static_cast<int>(failing & 0x0F));
                 sequence.Note("(fail " + std::to_string(failing & 0x0F) + ") ");
@@ -60,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (e.error_number() != c_injected) TQxFuzzFail("an operation raised an error:", e.info());
             }
             KRV::test_clear_hooks();
-            const std::string mismatch = TQxTableMismatch(host, {block});
+            const std::string mismatch = sequence.Mismatch();
             if (!mismatch.empty()) TQxFuzzFail("the table differs from the live names:", mismatch + "\n" + sequence.Log());
         }
     }
@@ -68,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     api_delete_history(stream);
     if (!host.Table().empty()) TQxFuzzFail("entries outlived the model", "");
     host.ClearCalls();
-    if (KRV::KRV_heap::live_blocks() != live) TQxFuzzFail("kernel blocks leaked", "");
+    heap.ExpectBack();
     return 0;
 }

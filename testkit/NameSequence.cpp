@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "attributes/AttribClasses.h"
 #include "attributes/AttribTypeTable.h"
@@ -44,9 +45,11 @@ TQxNameSequence::TQxNameSequence(TQxRecordingHost& host, HISTORY_STREAM* stream,
                                  std::vector<TQxNameClass> classes)
     : m_host(host), m_stream(stream), m_block(block), m_classes(std::move(classes)) {}
 
-std::vector<TQxNameTagAttrib*> TQxNameSequence::Names() const {
+std::vector<TQxNameTagAttrib*> TQxNameSequence::Names() const { return NameTags(TQxRegisteredNames({m_block})); }
+
+std::vector<TQxNameTagAttrib*> TQxNameSequence::NameTags(const std::vector<TQxRecordingHost::Entry>& entries) {
     std::vector<TQxNameTagAttrib*> names;
-    for (const auto& [key, attrib] : TQxRegisteredNames({m_block})) {
+    for (const auto& [key, attrib] : entries) {
         (void)key;
         auto* e = static_cast<ENTITY*>(const_cast<void*>(attrib));
         if (TQxNameTagAttrib::is_this(e)) names.push_back(static_cast<TQxNameTagAttrib*>(e));
@@ -56,20 +59,40 @@ std::vector<TQxNameTagAttrib*> TQxNameSequence::Names() const {
     return names;
 }
 
+std::string TQxNameSequence::Mismatch() {
+    m_checked = TQxRegisteredNames({m_block});
+    m_checkedNow = true;
+    return m_host.TableDifference(m_checked);
+}
+
+std::string TQxNameSequence::MismatchWith(ENTITY* other, bool checkedNow) const {
+    // The two models share nothing, so their names add up.
+    std::vector<TQxRecordingHost::Entry> names = checkedNow ? m_checked : TQxRegisteredNames({m_block});
+    const std::vector<TQxRecordingHost::Entry> more = TQxRegisteredNames({other});
+    names.insert(names.end(), more.begin(), more.end());
+    return m_host.TableDifference(names);
+}
+
 std::string TQxNameSequence::Step(int op, const Pick& pick) {
     ENTITY* body = m_block;
-    auto faces = TQxListed<FACE>(body, api_get_faces);
-    auto edges = TQxListed<EDGE>(body, api_get_edges);
-    auto vertices = TQxListed<VERTEX>(body, api_get_vertices);
+    // Each step walks the block only for what its operation reads: the names the last
+    // check found still stand when nothing has changed since, and a list of faces, edges
+    // or vertices is made only where the operation picks from it.
+    const bool checkedNow = std::exchange(m_checkedNow, false);
+    const auto currentNames = [&] { return checkedNow ? NameTags(m_checked) : Names(); };
+    const auto listFaces = [body] { return TQxListed<FACE>(body, api_get_faces); };
+    const auto listEdges = [body] { return TQxListed<EDGE>(body, api_get_edges); };
     std::string seen;
     m_log += std::to_string(op) + " ";
     switch (op) {
     case 0: { // name an entity (sometimes a name)
-        std::vector<ENTITY*> targets(faces.begin(), faces.end());
-        targets.insert(targets.end(), edges.begin(), edges.end());
-        targets.insert(targets.end(), vertices.begin(), vertices.end());
+        std::vector<ENTITY*> targets;
+        for (auto* get : {api_get_faces, api_get_edges, api_get_vertices}) {
+            const std::vector<ENTITY*> more = TQxListed(body, get);
+            targets.insert(targets.end(), more.begin(), more.end());
+        }
         ENTITY* target = targets[pick(targets.size())];
-        const auto names = Names();
+        const auto names = currentNames();
         if (!names.empty() && pick(4) == 0) target = names[pick(names.size())];
         const auto node = static_cast<std::uint32_t>(1 + pick(5));
         const TQxNameClass& made = m_classes[pick(m_classes.size())];
@@ -78,6 +101,7 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
         break;
     }
     case 1: { // split an edge
+        const auto edges = listEdges();
         EDGE* e = edges[pick(edges.size())];
         EDGE* piece = nullptr;
         if (api_split_edge(e, 0.5 * (e->start_param() + e->end_param()), piece).ok()) m_splitEdges.emplace_back(e, piece);
@@ -88,11 +112,13 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
         // Undo and redo can free what a pair names: use it only while both are in
         // the model (the kernel refuses a pair that no longer fits).
         const auto [e, piece] = m_splitEdges[pick(m_splitEdges.size())];
+        const auto edges = listEdges();
         if (std::count(edges.begin(), edges.end(), e) && std::count(edges.begin(), edges.end(), piece))
             api_merge_edges(e, piece);
         break;
     }
     case 3: { // split a face along a diagonal
+        const auto faces = listFaces();
         FACE* f = faces[pick(faces.size())];
         auto fv = TQxListed<VERTEX>(f, api_get_vertices);
         if (fv.size() != 4) break;
@@ -104,6 +130,7 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
     case 4: { // merge a split face back
         if (m_splitFaces.empty()) break;
         const auto [f, piece] = m_splitFaces[pick(m_splitFaces.size())];
+        const auto faces = listFaces();
         if (std::count(faces.begin(), faces.end(), f) && std::count(faces.begin(), faces.end(), piece))
             api_merge_faces(f, piece);
         break;
@@ -112,24 +139,25 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
         KRV::api_bracket([&] {
             BODY* copy = nullptr;
             if (!api_copy_body(static_cast<BODY*>(body), copy).ok()) return;
-            seen += TQxTableMismatch(m_host, {body, copy});
+            seen += MismatchWith(copy, checkedNow);
             api_del_entity(copy);
         });
         break;
     }
     case 6: { // copy notification between two edges
+        const auto edges = listEdges();
         EDGE* from = edges[pick(edges.size())];
         EDGE* to = edges[pick(edges.size())];
         KRV::api_bracket([&] { copy_attrib(from, to); });
         break;
     }
     case 7: { // lose a name
-        const auto names = Names();
+        const auto names = currentNames();
         if (!names.empty()) TagUtil::LoseEntity(names[pick(names.size())]);
         break;
     }
     case 8: { // change a name's feature
-        const auto names = Names();
+        const auto names = currentNames();
         if (names.empty()) break;
         TQxNameTagAttrib* tag = names[pick(names.size())];
         KRV::api_bracket([&] { tag->SetFeatureIdentifier(Id(static_cast<std::uint32_t>(1 + pick(5)), 2)); });
@@ -152,13 +180,13 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
             ENTITY_LIST restored;
             const outcome o = api_restore_entity_list(bytes.data(), bytes.size(), restored, m_stream);
             if (!o.ok()) return;
-            seen += TQxTableMismatch(m_host, {body, restored[0]});
+            seen += MismatchWith(restored[0], checkedNow);
             api_del_entity(restored[0]);
         });
         break;
     }
     case 12: { // change a name's datum through its class's own setter
-        const auto names = Names();
+        const auto names = currentNames();
         if (names.empty()) break;
         TQxNameTagAttrib* tag = names[pick(names.size())];
         const auto word = static_cast<std::uint32_t>(pick(3));

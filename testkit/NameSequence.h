@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "name/FeatureId.h"
+#include "testkit/RecordingHost.h"
 
 class EDGE;
 class ENTITY;
 class FACE;
 class HISTORY_STREAM;
 class TQxNameTagAttrib;
-class TQxRecordingHost;
 
 // A way to put a name of one class on an entity.
 struct TQxNameClass {
@@ -52,11 +52,21 @@ public:
 
     // Every name tag on the block, nested ones included.
     std::vector<TQxNameTagAttrib*> Names() const;
+    // Empty when the quick-lookup table holds exactly the block's live names; else what
+    // differs. The next step picks from the names found here instead of walking the
+    // block again, so nothing may change the model in between.
+    std::string Mismatch();
     // The operations so far, for a failure message.
     const std::string& Log() const { return m_log; }
     void Note(const std::string& text) { m_log += text; }
 
 private:
+    static std::vector<TQxNameTagAttrib*> NameTags(const std::vector<TQxRecordingHost::Entry>& entries);
+    // The table against the names of the block and of another model (a copy or a restored
+    // one) while both are there; the block's as the last check found them when
+    // `checkedNow` (the block has not changed since).
+    std::string MismatchWith(ENTITY* other, bool checkedNow) const;
+
     TQxRecordingHost& m_host;
     HISTORY_STREAM* m_stream;
     ENTITY* m_block;
@@ -64,4 +74,7 @@ private:
     std::vector<std::pair<EDGE*, EDGE*>> m_splitEdges;
     std::vector<std::pair<FACE*, FACE*>> m_splitFaces;
     std::string m_log;
+    // The registered names the last Mismatch() found, and whether no step ran since.
+    std::vector<TQxRecordingHost::Entry> m_checked;
+    bool m_checkedNow = false;
 };

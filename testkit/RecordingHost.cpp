@@ -1,6 +1,8 @@
 #include "testkit/RecordingHost.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/kernel/Attrib.h"
@@ -55,6 +57,26 @@ std::string EntryText(const KRVTQxQuickLookupIndex& key, const void* attrib) {
     return tqx_testkit::ValueText(key) + " -> " + tqx_testkit::PointerText(attrib);
 }
 
+// A total order whose equal entries are exactly the equal ones (the key's own order
+// looks at the GUID alone when there is one).
+bool EntryLess(const TQxRecordingHost::Entry& a, const TQxRecordingHost::Entry& b) {
+    if (a.second != b.second) return std::less<const void*>()(a.second, b.second);
+    const KRVTQxQuickLookupIndex& x = a.first;
+    const KRVTQxQuickLookupIndex& y = b.first;
+    if (x.AdditionalData() != y.AdditionalData()) return x.AdditionalData() < y.AdditionalData();
+    if (const int byGuid = x.Guid().Compare(y.Guid())) return byGuid < 0;
+    return x.FeatureIdentifier() < y.FeatureIdentifier();
+}
+
+// The entries' indices, equal entries next to one another, earliest first.
+std::vector<std::size_t> SortedOrder(const std::vector<TQxRecordingHost::Entry>& entries) {
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return EntryLess(entries[a], entries[b]); });
+    return order;
+}
+
 } // namespace
 
 std::size_t TQxCallRecorder::CallCount(const std::string& operation) const {
@@ -76,22 +98,30 @@ std::vector<const void*> TQxRecordingHost::TableValues(const KRVTQxQuickLookupIn
 }
 
 std::string TQxRecordingHost::TableDifference(const std::vector<Entry>& expected) const {
-    std::vector<Entry> left(m_table.begin(), m_table.end());
-    std::string missing;
-    for (const Entry& e : expected) {
-        const auto found = std::find_if(left.begin(), left.end(), [&](const Entry& l) {
-            return l.first == e.first && l.second == e.second;
-        });
-        if (found != left.end()) {
-            left.erase(found);
+    const std::vector<Entry> present(m_table.begin(), m_table.end());
+    // Equal entries pair off in order, the first expected copies of an entry with its
+    // first copies in the table; the others are what differs, missing ones in the
+    // expected order, extra ones in the table's.
+    const std::vector<std::size_t> e = SortedOrder(expected);
+    const std::vector<std::size_t> p = SortedOrder(present);
+    std::vector<bool> expectedPaired(expected.size(), false);
+    std::vector<bool> presentPaired(present.size(), false);
+    for (std::size_t i = 0, j = 0; i < e.size() && j < p.size();) {
+        if (EntryLess(expected[e[i]], present[p[j]])) {
+            ++i;
+        } else if (EntryLess(present[p[j]], expected[e[i]])) {
+            ++j;
         } else {
-            missing += "\n  missing " + EntryText(e.first, e.second);
+            expectedPaired[e[i++]] = true;
+            presentPaired[p[j++]] = true;
         }
     }
+    std::string missing;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (!expectedPaired[i]) missing += "\n  missing " + EntryText(expected[i].first, expected[i].second);
     std::string extra;
-    for (const Entry& l : left) {
-        extra += "\n  extra   " + EntryText(l.first, l.second);
-    }
+    for (std::size_t i = 0; i < present.size(); ++i)
+        if (!presentPaired[i]) extra += "\n  extra   " + EntryText(present[i].first, present[i].second);
     return missing + extra;
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "name/TagUtil.h"
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/Topology.h"
+#include "testkit/CallText.h"
 #include "testkit/RecordingHost.h"
 #include "tests/name/NameTestIds.h"
 
@@ -53,6 +55,31 @@ TEST_F(RecordingHostTest, QuickLookupTableKeepsSeveralAttributesPerKeyAndAnswers
     // A duplicate mark leaves under whatever keys it stands.
     EXPECT_TRUE(TagUtil::RemoveFromQuickLookUpTable(reinterpret_cast<TQxDupAttrib*>(Tag(0))));
     EXPECT_EQ(host.TableDifference({{Key(1, 5), Tag(3)}, {Key(2, -1), Mark(2)}}), "");
+}
+
+// Keys with a GUID order by it alone, yet two of them with other identifiers are other
+// entries. Each copy of an entry pairs with one copy; what is left is reported, missing
+// entries in the order given, extra ones in the table's.
+TEST_F(RecordingHostTest, TableDifferencePairsEqualEntriesOneForOne) {
+    KRVTQxGUID guid = KRVTQxGUID::c_nil;
+    const std::uint32_t words[4] = {1, 2, 3, 4};
+    guid.SetGUID(words);
+    auto withGuid = [&](std::uint32_t node) {
+        KRVTQxQuickLookupIndex key = Key(node, 5);
+        key.SetGuid(guid);
+        return key;
+    };
+    auto line = [](const char* what, const KRVTQxQuickLookupIndex& key, const void* attrib) {
+        return std::string("\n  ") + what + tqx_testkit::ValueText(key) + " -> " + tqx_testkit::PointerText(attrib);
+    };
+    ASSERT_TRUE(TagUtil::AddToQuickLookUpTable(withGuid(1), Tag(0)));
+    ASSERT_TRUE(TagUtil::AddToQuickLookUpTable(withGuid(2), Tag(1)));
+    ASSERT_TRUE(TagUtil::AddToQuickLookUpTable(Key(3, 5), Tag(2)));
+    EXPECT_EQ(host.TableDifference({{withGuid(2), Tag(1)}, {Key(3, 5), Tag(2)}, {withGuid(1), Tag(0)}}), "");
+
+    EXPECT_EQ(host.TableDifference({{withGuid(1), Tag(1)}, {withGuid(2), Tag(1)}, {withGuid(2), Tag(1)}}),
+              line("missing ", withGuid(1), Tag(1)) + line("missing ", withGuid(2), Tag(1)) +
+                  line("extra   ", Key(3, 5), Tag(2)) + line("extra   ", withGuid(1), Tag(0)));
 }
 
 TEST_F(RecordingHostTest, FeatureOrderDecidesBothFormsOfComputesPriorTo) {

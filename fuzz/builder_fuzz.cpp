@@ -1,0 +1,580 @@
+// Runs the registered builders over operation results the bytes choose. Each input makes
+// an extruded polygon of 3 or 4 edges in a history of its own, with the carriers the
+// progenitor builders it picks give while the extrusion runs, and then runs up to three
+// builder passes on it. A pass hands its builder annotations or records picked from the
+// operation's own and from made-up ones: nulls, entities of the wrong kind, repeats,
+// annotations and records of other classes, empty and long lists; its scope, stage and
+// naming version may be out of range, and a kernel call may fail inside it. After every
+// pass the quick-lookup table must hold exactly the live names and every partition scope
+// must be closed; after the teardown the table must be empty and the kernel's heap and
+// the callback allocator must hold what they held before.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "builders/framework/ProgenitorBuilder.h"
+#include "builders/framework/TagBuilder.h"
+#include "builders/generative/FeatOrientAttribBuilder.h"
+#include "builders/generative/SweepAnnoInfo.h"
+#include "builders/generative/TagBldrExtBool.h"
+#include "builders/generative/TagBldrSweep.h"
+#include "builders/generative/TagBldrSweepSdk.h"
+#include "fuzz/FuzzHost.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/EeList.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/ModellingStep.h"
+#include "platform/kernel/Queries.h"
+#include "platform/kernel/Topology.h"
+#include "platform/kernel/ZovAnno.h"
+#include "testkit/BuilderBench.h"
+#include "testkit/ModelNames.h"
+#include "testkit/OrientBench.h"
+
+namespace {
+
+constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
+constexpr int c_maxPasses = 3;
+
+KRVTQxFeatureIdentifier Feature(std::initializer_list<std::uint32_t> nodes) {
+    KRVTQxFeatureIdentifier id;
+    for (std::uint32_t node : nodes) id.push_back(KRVTQxFeatureId(node, 0xFFFFFFFFu));
+    return id;
+}
+// The sketch that named the profile, and the features a builder or a progenitor builder
+// may work for: its own, the sketch, one extending the sketch, none.
+const KRVTQxFeatureIdentifier& Sketch() {
+    static const KRVTQxFeatureIdentifier sketch = Feature({7});
+    return sketch;
+}
+KRVTQxFeatureIdentifier PickFeature(TQxFuzzBytes& in) {
+    switch (in.Pick(4)) {
+    case 0: return Feature({9});
+    case 1: return Sketch();
+    case 2: return Feature({7, 3});
+    default: return KRVTQxFeatureIdentifier();
+    }
+}
+
+// ---- what the operation made, and the pools a pass picks from
+
+// An information record of a class the sweep's creators never make.
+class ForeignAnnoInfo : public ZOV_ANNO::anno_info_base {
+public:
+    void delete_self() override { delete this; }
+    bool is_equal(const ZOV_ANNO::anno_info_base* other) const override { return other == this; }
+};
+
+class Operation {
+public:
+    Operation(TQxFuzzBytes& in, TQxBuilderHost& host);
+    ~Operation() {
+        // The data go before the bodies they point into.
+        m_data.clear();
+        shape.reset();
+    }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    std::unique_ptr<TQxExtrudedPolygon> shape;
+
+    std::vector<ENTITY*> Roots() const { return {shape->body, shape->profileBody, shape->pathBody}; }
+    // Everything a builder may have named: the bodies, and the annotations and lists the
+    // operation and the passes made, which a builder handed the wrong entity may name too.
+    std::vector<ENTITY*> Named() const;
+    // The operation's results, and the first record it left for each (null for none).
+    const std::vector<ENTITY*>& Results() const { return m_results; }
+    void* RecordOf(ENTITY* entity) const {
+        const auto found = m_records.find(entity);
+        return found == m_records.end() ? nullptr : found->second;
+    }
+    // The carriers a pass may pick: those a builder before it has not lost.
+    void TakeStock();
+    ENTITY* PickTopology(TQxFuzzBytes& in);
+    // An entity for a role, a place or a list: mostly topology or a carrier, sometimes a
+    // list of those, or null.
+    ENTITY* PickEntity(TQxFuzzBytes& in);
+    ENTITY* PickResult(TQxFuzzBytes& in) {
+        return in.Pick(4) == 0 ? PickTopology(in) : m_results[in.Pick(m_results.size())];
+    }
+    // The input a carrier was made for (null when none of the operation's inputs has it).
+    ENTITY* InputOf(const ENTITY* carrier) const;
+    // Annotation data the pass hands out, kept until the operation goes.
+    ZOV_ANNO::sweep_annotation_data* Keep(std::unique_ptr<ZOV_ANNO::sweep_annotation_data> data) {
+        m_data.push_back(std::move(data));
+        return m_data.back().get();
+    }
+
+private:
+    std::vector<ENTITY*> m_results;
+    std::map<const ENTITY*, void*> m_records;
+    // Every kind of topology of the bodies, bodies and shells too, listed when a pass
+    // first picks from it (builders change none).
+    std::vector<ENTITY*> m_topology;
+    std::vector<ENTITY*> m_carriers;
+    std::vector<ENTITY*> m_lists;
+    std::vector<std::unique_ptr<ZOV_ANNO::sweep_annotation_data>> m_data;
+};
+
+// The progenitor builders an operation may have registered while it ran.
+using ProgenitorMaker = attrib_tag_callbacks* (*)(TQxFuzzBytes& in, KRVTQxEmbeddedNameBuilder* names);
+template <bool FaceNames>
+attrib_tag_callbacks* SweepProgenitors(TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder* names) {
+    return TQxTagBldrSweep::CreateProgenitorBldr(names, FaceNames);
+}
+template <TQxProgenitorBldrExtBool* (*Create)(KRVTQxEmbeddedNameBuilder*, const KRVTQxFeatureIdentifier&)>
+attrib_tag_callbacks* ExtBoolProgenitors(TQxFuzzBytes& in, KRVTQxEmbeddedNameBuilder* names) {
+    TQxProgenitorBldrExtBool* made = Create(names, PickFeature(in));
+    TQxTagBldrExtBool::SetComputeStageForPrognitorBldr(made, in.Usual({1, 0, 2}));
+    return made;
+}
+const ProgenitorMaker c_progenitorBuilders[] = {
+    &SweepProgenitors<false>,
+    &SweepProgenitors<true>,
+    &ExtBoolProgenitors<&TQxTagBldrExtBool::CreateProgenitorBldrForExtrude>,
+    &ExtBoolProgenitors<&TQxTagBldrExtBool::CreateProgenitorBldrForRevolve_00>,
+    [](TQxFuzzBytes& in, KRVTQxEmbeddedNameBuilder* names) -> attrib_tag_callbacks* {
+        const KRVTQxFeatureIdentifier feature = PickFeature(in);
+        const bool skipStage0 = in.Bit();
+        TQxProgenitorBldrExtBool* made =
+            TQxTagBldrExtBool::CreateProgenitorBldrForRevolve_01(names, feature, skipStage0);
+        TQxTagBldrExtBool::SetComputeStageForPrognitorBldr(made, in.Usual({0, 1, 2}));
+        return made;
+    },
+    [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder*) -> attrib_tag_callbacks* {
+        return KRVTQxTagBuilder::CreateProgenitorBldr();
+    },
+};
+
+Operation::Operation(TQxFuzzBytes& in, TQxBuilderHost& host) {
+    shape = std::make_unique<TQxExtrudedPolygon>(3 + in.Pick(2));
+    if (shape->body == nullptr) TQxFuzzFail("the extruded polygon was not made");
+    if (in.Bit()) shape->TagInputsAsSketch(Sketch());
+    std::vector<attrib_tag_callbacks*> registered;
+    for (std::size_t n = in.Pick(4); n > 0; --n) {
+        const ProgenitorMaker make = c_progenitorBuilders[in.Pick(std::size(c_progenitorBuilders))];
+        const bool failAllocation = in.Pick(8) == 7;
+        KRV::test_fail_callback_allocation(failAllocation);
+        attrib_tag_callbacks* made = make(in, &shape->names);
+        KRV::test_fail_callback_allocation(false);
+        if (failAllocation && made != nullptr) TQxFuzzFail("a progenitor builder was made without memory");
+        KRVTQxTagBuilder::SetAttribTagCallbacks(made);
+        registered.push_back(made);
+    }
+    shape->Extrude(host);
+    // Carriers of the results and other entities too, as a boolean's second step asks.
+    KRV::api_bracket([&] {
+        for (std::size_t n = in.Pick(8); n > 0; --n) shape->step.consume(PickTopology(in));
+    });
+    for (attrib_tag_callbacks* made : registered) KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(made);
+
+    const TQxExtrudedPolygon& s = *shape;
+    m_results = {s.startCap, s.endCap};
+    m_results.insert(m_results.end(), s.lateralFaces.begin(), s.lateralFaces.end());
+    m_results.insert(m_results.end(), s.lateralEdges.begin(), s.lateralEdges.end());
+    m_results.insert(m_results.end(), s.topEdges.begin(), s.topEdges.end());
+    m_results.insert(m_results.end(), s.backVertices.begin(), s.backVertices.end());
+    for (ENTITY* e : m_results) {
+        std::vector<void*> records;
+        host.GetProgenitors(s.Context(), e, records);
+        if (!records.empty()) m_records[e] = records.front();
+    }
+}
+
+void Operation::TakeStock() {
+    m_carriers.clear();
+    for (ATTRIB_TAG* c : shape->step.carriers())
+        if (!c->is_lost()) m_carriers.push_back(c);
+}
+
+ENTITY* Operation::PickTopology(TQxFuzzBytes& in) {
+    if (m_topology.empty()) {
+        for (ENTITY* root : Roots()) {
+            ENTITY_LIST list;
+            get_topology(root, list);
+            for (int i = 0; i < list.count(); ++i)
+                if (list[i] != nullptr) m_topology.push_back(list[i]);
+        }
+    }
+    return m_topology[in.Pick(m_topology.size())];
+}
+
+ENTITY* Operation::PickEntity(TQxFuzzBytes& in) {
+    const std::size_t kind = in.Pick(8);
+    if (kind == 7) return nullptr;
+    if (kind <= 3 || (kind <= 5 && m_carriers.empty())) return PickTopology(in);
+    if (kind <= 5) return m_carriers[in.Pick(m_carriers.size())];
+    std::vector<ENTITY*> members;
+    for (std::size_t n = in.Pick(5); n > 0; --n) {
+        const bool topology = in.Bit() || m_carriers.empty();
+        members.push_back(topology ? PickTopology(in) : m_carriers[in.Pick(m_carriers.size())]);
+    }
+    m_lists.push_back(shape->step.list(members));
+    return m_lists.back();
+}
+
+std::vector<ENTITY*> Operation::Named() const {
+    std::vector<ENTITY*> named = Roots();
+    named.insert(named.end(), m_lists.begin(), m_lists.end());
+    for (ANNOTATION* a : shape->step.annotations()) {
+        named.push_back(a);
+        for (int i = 0; i < a->role_count(); ++i)
+            if (is_EE_LIST(a->entity(i))) named.push_back(a->entity(i));
+    }
+    return named;
+}
+
+ENTITY* Operation::InputOf(const ENTITY* carrier) const {
+    for (const auto& [input, made] : shape->carriers)
+        if (made != nullptr && made == carrier) return const_cast<ENTITY*>(input);
+    return nullptr;
+}
+
+// A count: mostly a few, now and then a long list.
+std::size_t Count(TQxFuzzBytes& in, std::size_t few, std::size_t many) {
+    const std::uint8_t b = in.Byte();
+    return b < 0xE0 ? b % (few + 1) : many + in.Pick(many);
+}
+
+// ---- made-up annotations and records
+
+using AnnotationMaker = ANNOTATION* (*)(KRV::modelling_step&, const std::array<ENTITY*, 7>&);
+template <class A>
+ANNOTATION* MakeAnnotation(KRV::modelling_step& step, const std::array<ENTITY*, 7>& r) {
+    return step.annotate<A>(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+}
+const AnnotationMaker c_annotationClasses[] = {
+    &MakeAnnotation<SWEEP_ANNO_EDGE_TOP>,  &MakeAnnotation<SWEEP_ANNO_EDGE_LAT>, &MakeAnnotation<SWEEP_ANNO_VERTEX_TOP>,
+    &MakeAnnotation<SWEEP_ANNO_VERTEX_LAT>, &MakeAnnotation<SWEEP_ANNO_END_CAPS>, &MakeAnnotation<SWEEP_ANNOTATION>,
+    &MakeAnnotation<SKIN_ANNO_LAT_FACE>,   &MakeAnnotation<BLEND_ANNO_EDGE>,     &MakeAnnotation<COPY_ANNOTATION>,
+    &MakeAnnotation<REM_ANNO_EDGE>,        &MakeAnnotation<TWEAK_ANNO_FACE>,     &MakeAnnotation<IMPRINT_ANNOTATION>,
+};
+
+using RecordMaker = void* (*)(KRV::modelling_step&, ProgenitorRecord::Places);
+template <class R>
+void* MakeRecord(KRV::modelling_step& step, ProgenitorRecord::Places places) {
+    return step.record<R>(std::move(places));
+}
+const RecordMaker c_recordClasses[] = {
+    &MakeRecord<SweepProgenitor>,     &MakeRecord<BoolProgenitor>,        &MakeRecord<SkinProgenitor>,
+    &MakeRecord<BlendProgenitor>,     &MakeRecord<ReblendProgenitor>,     &MakeRecord<TaperProgenitor>,
+    &MakeRecord<TweakProgenitor>,     &MakeRecord<ThickenProgenitor>,     &MakeRecord<MidsurfProgenitor>,
+    &MakeRecord<NPatchProgenitor>,    &MakeRecord<AExtendSheetProgenitor>, &MakeRecord<BendProgenitor>,
+    &MakeRecord<UnfoldProgenitor>,    &MakeRecord<GeomReplaceProgenitor>, &MakeRecord<ImportProgenitor>,
+    &MakeRecord<SweepIntersectProgenitor>, &MakeRecord<TrimSheetProgenitor>, &MakeRecord<WeldProgenitor>,
+};
+
+std::int32_t PickNumber(TQxFuzzBytes& in) {
+    return static_cast<std::int32_t>(in.Usual({0, 1, 2, 3, 0xFFFFFFFFu}));
+}
+
+ProgenitorRecord::Places PickPlaces(TQxFuzzBytes& in, Operation& op) {
+    ProgenitorRecord::Places places;
+    // Record types 6 to 21 are a sweep's roles; the others name nothing.
+    places.type = static_cast<std::int32_t>(in.Usual({6, 7, 8, 9, 11, 14, 15, 16, 19, 21, 0, 5, 22}));
+    for (std::size_t n = in.Pick(4); n > 0; --n) places.carriers.push_back(op.PickEntity(in));
+    for (std::size_t n = Count(in, 3, 32); n > 0; --n) places.list.push_back(op.PickEntity(in));
+    for (std::size_t n = in.Pick(4); n > 0; --n) places.numbers.push_back(PickNumber(in));
+    return places;
+}
+
+// The kernel's data of an entity: what a creator of the sweep or of the extrusion records
+// for it, a record of another class, no record, or no data at all.
+ZOV_ANNO::progenitor_data* PickData(TQxFuzzBytes& in, Operation& op, ENTITY* usual) {
+    const std::size_t kind = in.Pick(8);
+    if (kind == 7) return nullptr;
+    auto* data = new ZOV_ANNO::progenitor_data(PickNumber(in));
+    if (kind == 6) data->set_anno_info_base(new ForeignAnnoInfo);
+    if (kind >= 5) return data;
+    ENTITY* entity = kind <= 2 && usual != nullptr ? usual : op.PickEntity(in);
+    if (kind == 4) {
+        TQxExtrude_progenitor_data_creator().create_progenitor_data(entity, data);
+    } else {
+        TQxSweep_progenitor_data_creator(&op.shape->names, in.Bit()).create_progenitor_data(entity, data);
+    }
+    return data;
+}
+
+// The annotation data of one result: its own record's code (the type less 5) and inputs,
+// or any other code and inputs.
+void* PickAnnotationData(TQxFuzzBytes& in, Operation& op, SweepProgenitor* own) {
+    const bool asOwn = own != nullptr && in.Pick(4) != 3;
+    // Codes 1 to 16 are a sweep's roles; the others name nothing.
+    const std::int32_t type =
+        asOwn ? own->get_type() - 5 : static_cast<std::int32_t>(in.Usual({1, 2, 3, 9, 10, 14, 0, 6, 17}));
+    ENTITY* profileInput = asOwn ? op.InputOf(own->get_profile_progenitor()) : nullptr;
+    ZOV_ANNO::progenitor_data* profile = PickData(in, op, profileInput);
+    ZOV_ANNO::progenitor_data* path = PickData(in, op, op.shape->pathEdge);
+    std::vector<ZOV_ANNO::progenitor_data*> extra;
+    for (std::size_t n = Count(in, 2, 32); n > 0; --n) extra.push_back(PickData(in, op, nullptr));
+    const int order = PickNumber(in);
+    const int count = PickNumber(in);
+    return op.Keep(std::make_unique<ZOV_ANNO::sweep_annotation_data>(type, profile, path, extra, order, count));
+}
+
+// ---- the builders
+
+// What a builder is handed besides its settings.
+enum class Inputs { eAnnotations, eRecords, eAnnotationData, eBodies };
+
+// One pass: the builder's settings, read in this order, and what it reads.
+struct Pass {
+    Pass(TQxFuzzBytes& bytes, Operation& operation)
+        : in(bytes), op(operation), scope(in.Usual({1, 2, 13, 0, 3, 5})), stage(in.Usual({1, 0, 2})),
+          version(in.Usual({200, 0, 1, 100, 300})), feature(PickFeature(in)), capNumber(in.Usual({5, 0, 1})),
+          extraFlag(in.Bit()), ribMask(in.Usual({0, 0xFFFFFFFFu, 0x10})), flag(in.Bit()),
+          nullBuilder(in.Pick(16) == 15) {}
+
+    template <class B>
+    B* Builder(B& b) const {
+        return nullBuilder ? nullptr : &b;
+    }
+    // One of the operation's bodies, or none.
+    BODY* PickBody() {
+        const std::size_t k = in.Pick(4);
+        return k < 3 ? static_cast<BODY*>(op.Roots()[k]) : nullptr;
+    }
+    double Coordinate() {
+        static const double values[] = {0, 1, -1, 0.5, 2, 1e-9, 1e9};
+        return values[in.Pick(std::size(values))];
+    }
+    PdGePoint3d Point() {
+        const double x = Coordinate(), y = Coordinate(), z = Coordinate();
+        return {x, y, z};
+    }
+    PdGeVector3d Vector() {
+        const PdGePoint3d p = Point();
+        return {p.x, p.y, p.z};
+    }
+    template <class T>
+    T* PickOf() {
+        return dynamic_cast<T*>(op.PickEntity(in));
+    }
+    // The 01 builders' edge-face name set, which the application may fill before the pass.
+    void MaybeEdgeFaceNames(TQxTagBldrSweep_01& b) {
+        if (!in.Bit()) return;
+        std::vector<ENTITY*> edges, faces;
+        for (std::size_t n = in.Pick(6); n > 0; --n) edges.push_back(op.PickEntity(in));
+        for (std::size_t n = in.Pick(6); n > 0; --n) faces.push_back(op.PickEntity(in));
+        b.createEdgeFaceNameMap(edges, faces);
+    }
+
+    TQxFuzzBytes& in;
+    Operation& op;
+    const KRVTQ::KRVHVxTaggingScope scope;
+    const KRVTQxComputeStageId stage;
+    const std::uint32_t version;
+    const KRVTQxFeatureIdentifier feature;
+    const std::uint32_t capNumber;
+    const bool extraFlag;
+    const std::uint32_t ribMask;
+    // The builder's switch: skip-copy for the booleans, profile positions for orientation.
+    const bool flag;
+    const bool nullBuilder;
+    const void* context = nullptr;
+    std::vector<ENTITY*> annotations;
+};
+
+template <class B>
+bool RunRecordSweep(Pass& p, B& b) {
+    p.MaybeEdgeFaceNames(b);
+    b.SetNamingVersion(p.version);
+    return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+}
+
+template <class B>
+bool RunExtBool(Pass& p) {
+    B b(p.scope, p.feature, &p.op.shape->names, p.flag);
+    b.SetComputeStage(p.stage);
+    b.SetNamingVersion(p.version);
+    return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+}
+
+template <class B>
+bool RunOrientSweep(Pass& p) {
+    BODY* body = p.PickBody();
+    BODY* profile = p.PickBody();
+    B b(body, profile, p.flag);
+    switch (p.in.Pick(5)) {
+    case 0: {
+        const PdGePoint3d centre = p.Point();
+        const PdGeVector3d normal = p.Vector();
+        const PdGeVector3d major = p.Vector();
+        return B::s_SetFeatureOrientationCurve(p.Builder(b), centre, normal, major);
+    }
+    case 1: {
+        const PdGePoint3d point = p.Point();
+        return B::s_SetFeatureOrientationCurve(p.Builder(b), point, p.Vector());
+    }
+    case 2: return B::s_SetFeatureOrientationCurve(p.Builder(b), p.PickBody());
+    case 3: return B::s_SetFeatureOrientationCurve(p.Builder(b), p.PickOf<EDGE>());
+    default: {
+        FACE* face = p.PickOf<FACE>();
+        return B::s_SetFeatureOrientationCurve(p.Builder(b), face, p.Vector());
+    }
+    }
+}
+
+template <class B>
+bool RunOrientLoft(Pass& p) {
+    BODY* body = p.PickBody();
+    BODY* profile = p.PickBody();
+    const std::uint32_t start = p.in.Usual({0, 1, 2, 3});
+    const std::uint32_t end = p.in.Usual({1, 2, 3, 0});
+    B b(body, profile, start, end, p.flag);
+    return B::s_SetFeatureOrientationCurve(p.Builder(b));
+}
+
+// The registered builders, one row each: a later family adds its row here.
+struct BuilderRow {
+    const char* name;
+    Inputs inputs;
+    // The record class the family reads (records only).
+    RecordMaker ownRecord;
+    // Makes the builder from the pass's settings and calls its entry point.
+    bool (*run)(Pass& p);
+};
+
+const BuilderRow c_builders[] = {
+    {"sweep annotations", Inputs::eAnnotations, nullptr,
+     [](Pass& p) {
+         TQxTagBldrSweep b(p.scope, p.feature, p.capNumber, p.extraFlag, p.ribMask, &p.op.shape->names);
+         b.SetNamingVersion(p.version);
+         return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
+     }},
+    {"sweep 01", Inputs::eRecords, &MakeRecord<SweepProgenitor>,
+     [](Pass& p) {
+         TQxTagBldrSweep_01 b(p.scope, p.feature, &p.op.shape->names, p.capNumber, p.extraFlag, p.ribMask);
+         return RunRecordSweep(p, b);
+     }},
+    {"sweep 02", Inputs::eRecords, &MakeRecord<SweepProgenitor>,
+     [](Pass& p) {
+         TQxTagBldrSweep_02 b(p.scope, p.feature, &p.op.shape->names, p.extraFlag, p.ribMask);
+         return RunRecordSweep(p, b);
+     }},
+    {"sweep annotation data", Inputs::eAnnotationData, nullptr,
+     [](Pass& p) {
+         TQxTagBldrSweep_SDK b(p.scope, p.feature, &p.op.shape->names, p.extraFlag, p.ribMask);
+         return RunRecordSweep(p, b);
+     }},
+    {"extruded boolean 00", Inputs::eRecords, &MakeRecord<BoolProgenitor>, &RunExtBool<TQxTagBldrExtBool_00>},
+    {"extruded boolean 01", Inputs::eRecords, &MakeRecord<BoolProgenitor>, &RunExtBool<TQxTagBldrExtBool_01>},
+    {"orientation sweep", Inputs::eBodies, nullptr, &RunOrientSweep<TQxFeatOrientAttribBldrSweep>},
+    {"orientation sweep 01", Inputs::eBodies, nullptr, &RunOrientSweep<TQxFeatOrientAttribBldrSweep_01>},
+    {"orientation loft", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft>},
+    {"orientation loft 01", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft_01>},
+};
+
+// ---- a pass's inputs
+
+void PickAnnotations(Pass& p) {
+    const std::vector<ENTITY*>& own = p.op.shape->annotations;
+    if (p.in.Bit()) p.annotations = own;
+    for (std::size_t n = Count(p.in, 8, 64); n > 0; --n) {
+        const std::size_t kind = p.in.Pick(8);
+        if (kind <= 3 && !own.empty()) {
+            p.annotations.push_back(own[p.in.Pick(own.size())]);
+        } else if (kind == 4) {
+            std::array<ENTITY*, 7> roles{};
+            const AnnotationMaker make = c_annotationClasses[p.in.Pick(std::size(c_annotationClasses))];
+            for (ENTITY*& r : roles) r = p.op.PickEntity(p.in);
+            p.annotations.push_back(make(p.op.shape->step, roles));
+        } else if (kind == 5 && !p.annotations.empty()) {
+            p.annotations.push_back(p.annotations[p.in.Pick(p.annotations.size())]);
+        } else {
+            p.annotations.push_back(kind == 6 ? nullptr : p.op.PickEntity(p.in));
+        }
+    }
+}
+
+// The results (and other entities) the pass's context lists, each with its records: its
+// own, another's, none, null, or made-up ones of the family's class or any other.
+void PickRecords(Pass& p, TQxBuilderHost& host, const BuilderRow& row) {
+    // Every result as the operation made it, first, or only the picked entities.
+    const bool asMade = !p.in.Bit();
+    const std::size_t more = Count(p.in, 6, 32);
+    const std::vector<ENTITY*>& results = p.op.Results();
+    const std::size_t made = asMade ? results.size() : 0;
+    for (std::size_t k = 0; k < made + more; ++k) {
+        ENTITY* e = k < made ? results[k] : p.op.PickResult(p.in);
+        host.AddAnnotatedEntity(p.context, e);
+        void* own = p.op.RecordOf(e);
+        auto* ownSweep = own != nullptr ? progenitor_cast<SweepProgenitor>(own) : nullptr;
+        const std::size_t records = k < made ? 1 : Count(p.in, 3, 64);
+        for (std::size_t r = 0; r < records; ++r) {
+            void* record = nullptr;
+            if (row.inputs == Inputs::eAnnotationData) {
+                if (p.in.Pick(8) != 7) record = PickAnnotationData(p.in, p.op, ownSweep);
+            } else {
+                const std::size_t kind = p.in.Pick(8);
+                if (kind <= 2) {
+                    record = own;
+                } else if (kind == 3) {
+                    record = p.op.RecordOf(p.op.PickResult(p.in));
+                } else if (kind <= 5) {
+                    record = row.ownRecord(p.op.shape->step, PickPlaces(p.in, p.op));
+                } else if (kind == 6) {
+                    const RecordMaker make = c_recordClasses[p.in.Pick(std::size(c_recordClasses))];
+                    record = make(p.op.shape->step, PickPlaces(p.in, p.op));
+                }
+            }
+            host.AddProgenitor(p.context, e, record);
+        }
+    }
+}
+
+void CheckTable(const TQxBuilderHost& host, const Operation& op, const BuilderRow& row) {
+    const std::string after = std::string(" after ") + row.name;
+    const std::string mismatch = TQxTableMismatch(host, op.Named());
+    if (!mismatch.empty()) TQxFuzzFail("the table differs from the live names" + after, mismatch);
+    if (host.OpenPartitions() != 0) TQxFuzzFail("a partition scope stayed open" + after);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const TQxFuzzHeap heap;
+    TQxFuzzBytes in(data, size);
+    auto* host = new TQxOrientHost;
+    TagUtil::set_tag_callbacks(host);
+    int partition = 0;
+    host->SetPartitionToken(&partition);
+    HISTORY_STREAM* stream = nullptr;
+    if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) TQxFuzzFail("no history stream");
+    {
+        Operation op(in, *host);
+        int contexts[c_maxPasses];
+        for (int k = 0; k < c_maxPasses && in.More(); ++k) {
+            const BuilderRow& row = c_builders[in.Pick(std::size(c_builders))];
+            Pass pass(in, op);
+            pass.context = &contexts[k];
+            op.TakeStock();
+            const outcome made = KRV::api_bracket([&] {
+                if (row.inputs == Inputs::eAnnotations) PickAnnotations(pass);
+                if (row.inputs == Inputs::eRecords || row.inputs == Inputs::eAnnotationData)
+                    PickRecords(pass, *host, row);
+            });
+            if (!made.ok()) TQxFuzzFail("the pass's inputs were not made:", made.info());
+            const std::uint8_t failing = in.Byte();
+            if ((failing & 0x80) != 0) KRV::test_fail_next_call(c_injected, failing & 0x3F);
+            try {
+                row.run(pass);
+            } catch (const std::exception& e) {
+                TQxFuzzFail(std::string("an entry point raised: ") + row.name, e.what());
+            }
+            KRV::test_clear_hooks();
+            CheckTable(*host, op, row);
+        }
+    }
+    api_delete_history(stream);
+    if (!host->Table().empty()) TQxFuzzFail("entries outlived the model");
+    TagUtil::delete_tag_callbacks();
+    heap.ExpectBack();
+    return 0;
+}
