@@ -7,6 +7,7 @@
 
 #include "platform/kernel/Attrib.h"
 #include "platform/kernel/EntityList.h"
+#include "platform/kernel/KernelError.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 
@@ -30,10 +31,13 @@ void AppendOfClass(const ENTITY_LIST& list, std::vector<T*>& out) {
 
 template <class T>
 void AppendFromQuery(outcome (*query)(ENTITY*, ENTITY_LIST&), ENTITY* entity, std::vector<T*>& out) {
+    if (entity == nullptr) return;
     ENTITY_LIST list;
-    if (entity != nullptr && query(entity, list).ok()) {
-        AppendOfClass(list, out);
-    }
+    // The application lets a failed kernel query fail the caller's bracket, as a kernel
+    // call made there would, so a pass never goes on with a list it did not get.
+    const outcome listed = query(entity, list);
+    if (!listed.ok()) sys_error(listed.error_number(), listed.info());
+    AppendOfClass(list, out);
 }
 
 template <class T>

@@ -146,18 +146,26 @@ protected:
         ExpectNames<T>(rows, true);
     }
 
-    // For each (scope, count): a pass in the scope whose k-th kernel call fails answers
-    // false and leaves the names and the quick-lookup table as they were, for every k up
-    // to the first pass that succeeds, which leaves `count` names of class T and the
-    // feature on the body and is undone after.
+    // For each (scope, count, restamps): a pass in the scope whose k-th kernel call fails
+    // answers false and leaves the names and the quick-lookup table as they were, for every
+    // k up to the first pass that succeeds, which leaves `count` names of class T and the
+    // feature on the body and is undone after. A pass that re-stamps the start cap skips
+    // the half of it whose kernel query fails and still answers true: the first pass that
+    // succeeds is then that one (SweepTest.AFailedRestampQuerySkipsItsHalf).
+    struct FailedPassRow {
+        std::uint32_t scope;
+        std::size_t named;
+        bool restamps;
+    };
     template <class T>
-    void ExpectFailedPassesChangeNothing(std::initializer_list<std::pair<std::uint32_t, std::size_t>> scopes,
+    void ExpectFailedPassesChangeNothing(std::initializer_list<FailedPassRow> rows,
                                          const std::function<bool(std::uint32_t scope)>& pass) {
-        for (const auto& [scope, named] : scopes) {
-            SCOPED_TRACE(::testing::Message() << "scope " << scope);
-            EXPECT_FALSE(
-                bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&, s = scope] { return pass(s); }).absorbed);
-            EXPECT_EQ(TagsOnBody<T>(square->body, feature), named);
+        for (const FailedPassRow& row : rows) {
+            SCOPED_TRACE(::testing::Message() << "scope " << row.scope);
+            const TQxFailureSweep sweep =
+                bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&, s = row.scope] { return pass(s); });
+            EXPECT_EQ(sweep.absorbed, row.restamps);
+            EXPECT_EQ(TagsOnBody<T>(square->body, feature), row.named);
             Undo();
         }
     }

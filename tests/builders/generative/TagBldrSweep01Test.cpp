@@ -107,11 +107,36 @@ TEST_F(SweepTest, AFailedRecordPassChangesNothing) {
     Extrude();
     for (const int version : {1, 2}) {
         SCOPED_TRACE(::testing::Message() << "version " << version);
-        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+        ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18, version == 2}, {2, 6, false}}, [&](std::uint32_t scope) {
             return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(RecordBuilder(version, scope, feature, &square->names, c_cap).get(),
                                                                square->Context());
         });
     }
+}
+
+// Version 02's re-stamp of the start cap lists the cap's edges, then its vertices; a list
+// that fails leaves its half as it was, and the pass goes on.
+TEST_F(SweepTest, AFailedRestampQuerySkipsItsHalf) {
+    const std::vector<EDGE*> capEdges = TQxListed<EDGE>(square->startCap, api_get_edges);
+    const std::vector<VERTEX*> capVertices = TQxListed<VERTEX>(square->startCap, api_get_vertices);
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        for (EDGE* e : capEdges) new TQxGenTagAttrib(e, sketch, Tag(3, 0, 0x2));
+        for (VERTEX* v : capVertices) new TQxGenTagAttrib(v, sketch, Tag(4, 0, 0x1));
+    }).ok());
+    Extrude();
+    const TQxFailureSweep sweep = TQxSweepKernelFailures(*host, Roots(), [&] {
+        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(RecordBuilder(2, 1, feature, &square->names, 0).get(),
+                                                           square->Context());
+    });
+    EXPECT_EQ(sweep.fault, "");
+    // The first pass that goes on is the one whose edge list failed.
+    ASSERT_TRUE(sweep.absorbed);
+    std::size_t edges = 0, vertices = 0;
+    for (EDGE* e : capEdges) edges += TagsOf<TQxGenTagAttrib>(e, feature).size();
+    for (VERTEX* v : capVertices) vertices += TagsOf<TQxGenTagAttrib>(v, feature).size();
+    EXPECT_EQ(edges, 0u);
+    EXPECT_EQ(vertices, 4u);
+    EXPECT_EQ(Mismatch(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ScopesAndVersions, SweepRecordPass,

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Scopes, SweepSdkPass, ::testing::Values(0u, 1u, 2u, 13u
 
 TEST_F(SweepSdkTest, AFailedPassChangesNothing) {
     ReportTheSquare(square->Context());
-    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18}, {2, 18}},
+    ExpectFailedPassesChangeNothing<TQxSweepGenTagAttrib>({{1, 18, true}, {2, 18, true}},
                                                           [&](std::uint32_t scope) { return Run(square->Context(), scope); });
 }
 

@@ -43,7 +43,7 @@ TEST_F(SweepTest, AFailedAnnotationPassChangesNothing) {
         for (EDGE* e : square->topEdges) new TQxGenTagAttrib(e, sketch, Tag(1, 0, G::c_edge));
     }).ok());
     Extrude();
-    ExpectFailedPassesChangeNothing<TQxGenTagAttrib>({{1, 18}, {2, 6}}, [&](std::uint32_t scope) {
+    ExpectFailedPassesChangeNothing<TQxGenTagAttrib>({{1, 18, false}, {2, 6, false}}, [&](std::uint32_t scope) {
         TQxTagBldrSweep builder(scope, feature, c_cap, false, 0, &square->names);
         return KRVTQxTagBuilder::s_ProcessAnnotations(&builder, square->annotations);
     });
