@@ -64,6 +64,8 @@ TQxFeatOrientAttribBuilder::~TQxFeatOrientAttribBuilder() = default;
 
 template <class Builder, class Work>
 bool TQxFeatOrientAttribBuilder::Run(Builder* builder, Work&& work) {
+    // Without a body no face could take a curve the step makes.
+    if (builder != nullptr && builder->GetBody() == nullptr) return false;
     return TQxRunStepIn(builder, [](Builder& b) { return b.GetBody(); }, std::forward<Work>(work));
 }
 

@@ -461,6 +461,9 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
     Keep(KRV::make_body({loopless, coedgeless, pointless}));
 
     TQxFeatOrientAttribBldrSweep sweep(body, nullptr, false);
+    TQxFeatOrientAttribBldrSweep bodiless(nullptr, nullptr, false);
+    TQxFeatOrientAttribBldrLoft loftless(nullptr, nullptr, 1, 2, false);
+    const std::int64_t blocks = KRV::KRV_heap::live_blocks();
     using S = TQxFeatOrientAttribBldrSweep;
     struct Case {
         const char* name;
@@ -473,6 +476,10 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
         {"path edge, no builder", [&] { return S::s_SetFeatureOrientationCurve(nullptr, edges[0]); }},
         {"face, no builder", [&] { return S::s_SetFeatureOrientationCurve(nullptr, faces[0], {0, 0, 1}); }},
         {"loft, no builder", [] { return TQxFeatOrientAttribBldrLoft::s_SetFeatureOrientationCurve(nullptr); }},
+        // Nothing is made for a builder without a body (a curve no face takes would stay).
+        {"circle, no body", [&] { return S::s_SetFeatureOrientationCurve(&bodiless, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}); }},
+        {"line, no body", [&] { return S::s_SetFeatureOrientationCurve(&bodiless, {0, 0, 0}, {0, 0, 1}); }},
+        {"loft, no body", [&] { return TQxFeatOrientAttribBldrLoft::s_SetFeatureOrientationCurve(&loftless); }},
         {"no face", [&] { return S::s_SetFeatureOrientationCurve(&sweep, static_cast<FACE*>(nullptr), {0, 0, 1}); }},
         {"face without a loop", [&] { return S::s_SetFeatureOrientationCurve(&sweep, loopless, {0, 0, 1}); }},
         {"loop without a coedge", [&] { return S::s_SetFeatureOrientationCurve(&sweep, coedgeless, {0, 0, 1}); }},
@@ -483,6 +490,7 @@ TEST_F(FeatOrientTest, NullInputsAnswerFalse) {
     for (const Case& c : cases) {
         EXPECT_FALSE(c.run()) << c.name;
         EXPECT_EQ(CurveCounts(faces), std::vector<std::size_t>(faces.size(), 0)) << c.name;
+        EXPECT_EQ(KRV::KRV_heap::live_blocks(), blocks) << c.name;
     }
 }
 
