@@ -541,7 +541,7 @@ void CheckTable(const TQxBuilderHost& host, const Operation& op, const BuilderRo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TQxFuzzHeap heap;
     TQxFuzzBytes in(data, size);
-    auto* host = new TQxOrientHost;
+    auto* host = new TQxBuilderHost;
     TagUtil::set_tag_callbacks(host);
     int partition = 0;
     host->SetPartitionToken(&partition);
