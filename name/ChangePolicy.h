@@ -20,7 +20,7 @@ template <TQxOnError OnError, class F>
 bool TQxRunChange(F&& body) {
     const outcome result = KRV::api_bracket(std::forward<F>(body));
     if constexpr (OnError == TQxOnError::eRaiseAgain)
-        if (!result.ok()) sys_error(result.error_number(), result.info());
+        raise_if_failed(result);
     return result.ok();
 }
 

@@ -244,7 +244,7 @@ void TQxBuilderServices::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owne
     // A failed copy fails the caller's bracket, as a kernel call made in it would, so
     // that a pass never goes on without what it asked for.
     const outcome copied = api_copy_entity(entity, made);
-    if (!copied.ok()) sys_error(copied.error_number(), copied.info());
+    raise_if_failed(copied);
     copy = made;
 }
 

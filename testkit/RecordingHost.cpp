@@ -36,7 +36,7 @@ void AppendFromQuery(outcome (*query)(ENTITY*, ENTITY_LIST&), ENTITY* entity, st
     // The application lets a failed kernel query fail the caller's bracket, as a kernel
     // call made there would, so a pass never goes on with a list it did not get.
     const outcome listed = query(entity, list);
-    if (!listed.ok()) sys_error(listed.error_number(), listed.info());
+    raise_if_failed(listed);
     AppendOfClass(list, out);
 }
 

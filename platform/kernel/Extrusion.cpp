@@ -126,7 +126,7 @@ outcome api_extrude(BODY* profile, EDGE* path, extrusion& result) {
             auto copy = [&](ENTITY* input, ENTITY* copyOfInput) {
                 for (ATTRIB_TAG* c : step.copy(input)) {
                     const outcome placed = step.place(c, copyOfInput);
-                    if (!placed.ok()) sys_error(placed.error_number(), placed.info());
+                    raise_if_failed(placed);
                 }
             };
             for (std::size_t i = 0; i < n; ++i) copy(edges[i], body.start_edges[i]);

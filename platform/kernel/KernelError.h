@@ -58,3 +58,9 @@ private:
     int m_error = 0;
     std::string m_info;
 };
+
+// Raises a failed outcome's error again (for code that runs inside a caller's bracket and
+// must hand a nested call's failure up); a success does nothing.
+inline void raise_if_failed(const outcome& result) {
+    if (!result.ok()) sys_error(result.error_number(), result.info());
+}
