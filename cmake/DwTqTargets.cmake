@@ -72,6 +72,7 @@ function(dwtq_layers out)
   foreach(layer IN LISTS ARGN)
     dwtq_files(srcs cpp ${layer})
     add_library(dwtq_${layer} OBJECT ${srcs})
+    target_compile_options(dwtq_${layer} PRIVATE ${DWTQ_COVERAGE})
     target_link_libraries(dwtq_${layer} PUBLIC ${below} dwtq_platform OpenSSL::Crypto)
     list(APPEND below dwtq_${layer})
 
