@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "access/GenTagViews.h"
+#include "access/krvtq_NameUtil.h"
 #include "attributes/NameTagAttrib.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
@@ -322,6 +323,11 @@ BODY* TQxBuilderServices::get_body(FACE* face) {
     const SHELL* shell = face == nullptr ? nullptr : face->shell();
     const LUMP* lump = shell == nullptr ? nullptr : shell->lump();
     return lump == nullptr ? nullptr : lump->body();
+}
+
+void TQxBuilderServices::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& faces, CURVE* curve) {
+    TQxRecordingHost::SetFeatureOrientationCurve(body, faces, curve);
+    KRVTQxNameUtil::GiveFeatureOrientationCurve(body, faces, curve);
 }
 
 // ---- host: the application's marks

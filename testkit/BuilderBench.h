@@ -140,6 +140,9 @@ public:
     void get_manifold_adjacent_faces(EDGE* edge, FACE*& first, FACE*& second) override;
     void get_manifold_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) override;
     BODY* get_body(FACE* face) override;
+    // The application's give of a feature-orientation curve to the body's faces but the
+    // listed ones, inside the caller's kernel call (the curve goes when no face takes it).
+    void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& faces, CURVE* curve) override;
 
     bool get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) override;
     bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;

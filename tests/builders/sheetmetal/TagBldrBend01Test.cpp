@@ -244,6 +244,35 @@ TEST_F(BendWireTest, WireStepsByScope) {
     }
 }
 
+// The wire step through its entry point, with the k-th kernel call failing: no name stays.
+TEST_F(BendWireTest, FailedWireStepsLeaveNothing) {
+    struct Case {
+        std::uint32_t scope;
+        const std::vector<position>& points;
+        std::vector<int> classes;
+    };
+    const Case cases[] = {
+        {18, c_rectangle, {N, 0, N, 0}},
+        {22, c_rectangle, {1, 3, 3, 0}},
+        {23, c_long, {0, 0, 0, N, 0, 0, 0, N}},
+        {25, c_rectangle, {5, 6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scope);
+        TQxBendWire& w = Wire(c.points, c.classes);
+        Settle();
+        KRVTQxBendTaggingData d = data;
+        d.m_wireBody = w.body;
+        d.m_trimExtensionKind = 1;
+        d.m_sideDirection = {0, 1, 0};
+        d.m_lateralDirection = {1, 0, 0};
+        if (c.scope == 18) d.m_sideDirection = {1, 0, 0}, d.m_lateralDirection = {0, 1, 0};
+        TQxTagBldrBend_02 builder(c.scope, feature, d, nullptr);
+        ExpectFailedPassesChangeNothing(*host, roots, [&] { return TQxTagBldrBend::s_TagWireBody(&builder); });
+        for (EDGE* e : w.edges) EXPECT_TRUE(BendOf(e).has_value());
+    }
+}
+
 // Through the kernel's sweep: the wire's bend names ride the bend carriers to the lateral
 // faces; the start cap is named in scope 25 only; no bend name stays on the faces' edges.
 TEST_F(BendWireTest, SweptFacesTakeTheBendNames) {

@@ -258,6 +258,13 @@ TEST_F(BendBodyTest, PredicatesReadTheBendName) {
         }
         EXPECT_EQ(TQxTableMismatch(*host, roots), "");
     }
+    // The copy as one kernel call: a failed one leaves no copy.
+    TQxBendBody& b = Make<TQxBendBody>();
+    ASSERT_TRUE(KRV::api_bracket([&] { new TQxBendTagAttrib(b.front, feature, BendId(1, BendId::eBendRegion, {}, {}, {}, {}, {})); }).ok());
+    Settle();
+    ExpectFailedPassesChangeNothing(*host, roots, [&] { return TQxTagBldrBend::s_CopyBendTagAttrib(b.front, b.left); });
+    EXPECT_TRUE(TQxTagBldrBend::IsBendFace(b.left));
+
     int side = -1;
     EXPECT_FALSE(TQxTagBldrBend::IsBendFace(nullptr) || TQxTagBldrBend::IsBendReliefFace(nullptr) ||
                  TQxTagBldrBend::IsBendReliefStartCapFace(nullptr) || TQxTagBldrBend::IsTrimExtendFace(nullptr) ||
