@@ -25,6 +25,7 @@
 #include "builders/generative/TagBldrExtBool.h"
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
+#include "builders/sheetmetal/TagBldrBend.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -431,6 +432,33 @@ bool RunOrientLoft(Pass& p) {
     return B::s_SetFeatureOrientationCurve(p.Builder(b));
 }
 
+// The bend builders on the application's data: the wire step, the current name, the body
+// step and the swept-face pass, one builder for all four.
+template <class B>
+bool RunBend(Pass& p) {
+    KRVTQxBendTaggingData d;
+    d.m_groupId = static_cast<std::int32_t>(p.in.Usual({1, 0, 7}));
+    d.m_sideDirection = p.Vector();
+    d.m_lateralDirection = p.Vector();
+    d.m_secondLateralDirection = p.Vector();
+    d.m_referencePoint = p.Point();
+    d.m_trimExtensionKind = p.in.Usual({1, 2, 3, 4, 0});
+    d.m_regionSelector = p.in.Usual({1, 2, 0});
+    d.m_wireBody = p.PickBody();
+    d.m_body = p.PickBody();
+    d.m_otherBody = p.PickBody();
+    d.m_profileNormal = p.Vector();
+    d.m_backNormal = p.Vector();
+    d.m_loopStartPoint = p.Point();
+    d.m_markSmoothBendEdges = p.in.Bit();
+    B b(p.in.Usual({18, 19, 20, 21, 22, 23, 25, 0}), p.feature, d, &p.op.shape->names);
+    B* builder = p.Builder(b);
+    bool ok = B::s_TagWireBody(builder);
+    B::s_SetEmbeddedName(builder, p.PickOf<EDGE>());
+    ok = B::s_TagBody(builder) && ok;
+    return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder, p.context) && ok;
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -469,6 +497,7 @@ const BuilderRow c_builders[] = {
     {"orientation sweep 01", Inputs::eBodies, nullptr, &RunOrientSweep<TQxFeatOrientAttribBldrSweep_01>},
     {"orientation loft", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft>},
     {"orientation loft 01", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft_01>},
+    {"bend 01", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunBend<TQxTagBldrBend_01>},
 };
 
 // ---- a pass's inputs

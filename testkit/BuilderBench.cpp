@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "access/GenTagViews.h"
+#include "access/krvtq_NameUtil.h"
 #include "attributes/NameTagAttrib.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
@@ -246,6 +248,86 @@ void TQxBuilderServices::copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owne
     const outcome copied = api_copy_entity(entity, made);
     raise_if_failed(copied);
     copy = made;
+}
+
+namespace {
+
+void AddOnce(std::vector<FACE*>& faces, FACE* f) {
+    if (f != nullptr && std::find(faces.begin(), faces.end(), f) == faces.end()) faces.push_back(f);
+}
+
+// The faces on the edge, each once.
+std::vector<FACE*> FacesOn(const EDGE* edge) {
+    std::vector<FACE*> faces;
+    ForEachFaceOn(edge, [&](FACE* f) { AddOnce(faces, f); });
+    return faces;
+}
+
+// The edge's two faces when it has exactly two coedges in faces; null both otherwise.
+std::pair<FACE*, FACE*> ManifoldPair(const EDGE* edge) {
+    std::vector<FACE*> on;
+    ForEachFaceOn(edge, [&](FACE* f) { on.push_back(f); });
+    return on.size() == 2 ? std::pair{on[0], on[1]} : std::pair<FACE*, FACE*>{};
+}
+
+} // namespace
+
+PdGePoint3d TQxBuilderServices::coedge_start_position(COEDGE* coedge) {
+    TQxRecordingHost::coedge_start_position(coedge);
+    const VERTEX* v = coedge == nullptr ? nullptr : coedge->start();
+    return v == nullptr || v->geometry() == nullptr ? PdGePoint3d() : Point(v->geometry()->coords());
+}
+
+PdGePoint3d TQxBuilderServices::edge_mid_position(EDGE* edge, const PdGeMatrix3d* transform) {
+    TQxRecordingHost::edge_mid_position(edge, transform);
+    if (edge == nullptr) return PdGePoint3d();
+    PdGePoint3d mid = Point(edge->eval_position((edge->start_param() + edge->end_param()) / 2));
+    if (transform != nullptr) mid.transformBy(*transform);
+    return mid;
+}
+
+void TQxBuilderServices::get_all_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) {
+    TQxRecordingHost::get_all_adjacent_faces(entity, faces);
+    std::vector<FACE*> found;
+    if (auto* edge = dynamic_cast<EDGE*>(entity)) found = FacesOn(edge);
+    if (auto* face = dynamic_cast<FACE*>(entity))
+        for (EDGE* e : EdgesOf(face))
+            for (FACE* f : FacesOn(e))
+                if (f != face) AddOnce(found, f);
+    if (auto* vertex = dynamic_cast<VERTEX*>(entity))
+        for (EDGE* e : vertex->edges())
+            for (FACE* f : FacesOn(e)) AddOnce(found, f);
+    faces.insert(faces.end(), found.begin(), found.end());
+}
+
+void TQxBuilderServices::get_manifold_adjacent_faces(EDGE* edge, FACE*& first, FACE*& second) {
+    TQxRecordingHost::get_manifold_adjacent_faces(edge, first, second);
+    std::tie(first, second) = ManifoldPair(edge);
+}
+
+void TQxBuilderServices::get_manifold_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) {
+    TQxRecordingHost::get_manifold_adjacent_faces(entity, faces);
+    auto* face = dynamic_cast<FACE*>(entity);
+    if (face == nullptr) return;
+    std::vector<FACE*> found;
+    for (EDGE* e : EdgesOf(face)) {
+        const auto [first, second] = ManifoldPair(e);
+        if (first == face) AddOnce(found, second);
+        else if (second == face) AddOnce(found, first);
+    }
+    faces.insert(faces.end(), found.begin(), found.end());
+}
+
+BODY* TQxBuilderServices::get_body(FACE* face) {
+    TQxRecordingHost::get_body(face);
+    const SHELL* shell = face == nullptr ? nullptr : face->shell();
+    const LUMP* lump = shell == nullptr ? nullptr : shell->lump();
+    return lump == nullptr ? nullptr : lump->body();
+}
+
+void TQxBuilderServices::SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& faces, CURVE* curve) {
+    TQxRecordingHost::SetFeatureOrientationCurve(body, faces, curve);
+    KRVTQxNameUtil::GiveFeatureOrientationCurve(body, faces, curve);
 }
 
 // ---- host: the application's marks

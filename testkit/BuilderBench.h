@@ -129,6 +129,20 @@ public:
     void make_circle(PdGePoint3d center, PdGeVector3d normal, PdGeVector3d majorAxis, ELLIPSE*& circle,
                      ENTITY* owner) override;
     void copy_entity(ENTITY* entity, ENTITY*& copy, ENTITY* owner) override;
+    // The topology answers the sheet-metal builders add: a coedge's start and an edge's
+    // middle (at its middle parameter, the transform applied when given); the distinct
+    // faces next to an entity (an edge's faces, a face's neighbours across its edges, a
+    // vertex's faces); the two faces of an edge with exactly two (else null both) and a
+    // face's neighbours across such edges; a face's body.
+    PdGePoint3d coedge_start_position(COEDGE* coedge) override;
+    PdGePoint3d edge_mid_position(EDGE* edge, const PdGeMatrix3d* transform) override;
+    void get_all_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) override;
+    void get_manifold_adjacent_faces(EDGE* edge, FACE*& first, FACE*& second) override;
+    void get_manifold_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) override;
+    BODY* get_body(FACE* face) override;
+    // The application's give of a feature-orientation curve to the body's faces but the
+    // listed ones, inside the caller's kernel call (the curve goes when no face takes it).
+    void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& faces, CURVE* curve) override;
 
     bool get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) override;
     bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;

@@ -84,6 +84,8 @@ protected:
     static void RemoveNamingAttributes(ENTITY* entity, std::uint32_t filter);
     // The same on the faces (kind bit 0x2), edges (0x4) and vertices (0x8) of a body.
     static void RemoveAllNamingAttributes(ENTITY* body, std::uint32_t entityKinds, std::uint32_t filter);
+    // For a family whose step runs an inner pass in another context (and restores it).
+    void SetScheme(KRVTQ::KRVHVxTaggingScope scope) { m_scope = scope; }
 
 private:
     KRVTQ::KRVHVxTaggingScope m_scope;
