@@ -442,6 +442,9 @@ bool RunLoft(Pass& p) {
         &MakeAnnotation<SKIN_ANNO_START_VERTEX>, &MakeAnnotation<SKIN_ANNO_END_VERTEX>, &MakeAnnotation<SPLIT_ANNOTATION>,
         &MakeAnnotation<COPY_ANNOTATION>,
     };
+    // The pass's own inputs are made before its failing call is armed (again, from the
+    // bytes), as the other rows' are.
+    KRV::test_clear_hooks();
     const outcome made = KRV::api_bracket([&] {
         TQxProgenitorBldrLoft carriers;
         for (std::size_t n = Count(p.in, 8, 32); n > 0; --n) {
@@ -452,16 +455,21 @@ bool RunLoft(Pass& p) {
         }
     });
     if (!made.ok()) TQxFuzzFail("the loft annotations were not made:", made.info());
+    const std::uint8_t failing = p.in.Byte();
+    if ((failing & 0x80) != 0) KRV::test_fail_next_call(c_injected, failing & 0x3F);
     bool kept = true;
     if (p.in.Bit()) {
         std::vector<KRVTQxGenTag> edgeTags;
         kept = TQxTagBldrLoft::SetLoftWireTag(p.PickBody(), p.in.Usual({1, 2, 0, 0x12345}), p.version, edgeTags);
     }
     std::unique_ptr<TQxTagBldrLoft> b;
-    if (p.in.Bit())
-        b = std::make_unique<TQxTagBldrLoft_00>(p.scope, p.stage, p.feature, p.PickBody(), p.PickBody(), p.flag, p.extraFlag);
-    else
+    if (p.in.Bit()) {
+        BODY* start = p.PickBody();
+        BODY* end = p.PickBody();
+        b = std::make_unique<TQxTagBldrLoft_00>(p.scope, p.stage, p.feature, start, end, p.flag, p.extraFlag);
+    } else {
         b = std::make_unique<TQxTagBldrLoft_01>(p.scope, p.stage, p.feature, p.flag, p.extraFlag);
+    }
     b->SetNamingVersion(p.version);
     if (p.in.Bit()) {
         BODY* body = p.PickBody();

@@ -76,6 +76,7 @@ bool TQxTagBldrLoft::SetLoftWireTag(BODY* section, const std::uint32_t& profile,
                 g->SetGenTag(t);
                 continue;
             }
+            if (!is_vertex(e)) continue;
             auto* vertex = static_cast<VERTEX*>(e);
             EDGE* closing = vertex->edge();
             if (closing == nullptr || closing->start() != vertex || closing->end() != vertex) continue;
