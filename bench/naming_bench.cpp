@@ -30,6 +30,10 @@
 #include "name/Scopes.h"
 #include "platform/kernel/History.h"
 #include "testkit/BuilderBench.h"
+#include "builders/generative/TagBldrLoft.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Topology.h"
+#include "testkit/LoftBench.h"
 
 namespace {
 
@@ -207,6 +211,49 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK_TEMPLATE(BM_NameExtrusion, ByAnnotations)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_NameExtrusion, ByRecords)->Apply(Sizes);
+
+// Numbering a broken-up profile wire (TQxTagBldrLoft_01::ProcessWireBreakUpData): an
+// open wire of N edges (N = 10 to 10^4) whose edges share a primary number in groups of
+// three, so N / 3 groups of look-alike names fill the map past its linear mode. The Time
+// column is the numbering pass alone; baseline_ns_per_name is the making of the named
+// wire before it, in the same run. ns_per_name must stay flat as N grows.
+void BM_ProcessWireBreakUpData(benchmark::State& state) {
+    TQxRegisterAttributeTypes();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<KRV::position> points;
+    std::vector<std::uint32_t> numbers;
+    for (std::size_t i = 0; i <= n; ++i) points.push_back({static_cast<double>(i), 0, 0});
+    for (std::size_t i = 0; i < n; ++i) numbers.push_back(static_cast<std::uint32_t>(i / 3 + 1));
+    double passNs = 0, baselineNs = 0;
+    for (auto _ : state) {
+        Session session;
+        Clock::time_point t0 = Clock::now();
+        BODY* wire = TQxNumberedWire(points, numbers, {});
+        baselineNs += NsSince(t0);
+        TQxTagBldrLoft_01 builder(1, 0, Feature(2), false, false);
+        t0 = Clock::now();
+        const bool done = wire != nullptr && TQxTagBldrLoft::s_ProcessWireBreakUpData(&builder, wire->wire());
+        const double ns = NsSince(t0);
+        passNs += ns;
+        state.SetIterationTime(ns * 1e-9);
+        const bool counted = done && TQxOrderCountAttrib::FindLeafOn(TQxGenTagAttrib::FindOn(wire->wire()->coedge()->edge()));
+        KRV::api_bracket([&] {
+            if (wire != nullptr) wire->lose();
+        });
+        if (!counted) {
+            state.SkipWithError("the wire's names were not numbered");
+            break;
+        }
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    state.SetComplexityN(static_cast<std::int64_t>(n));
+    if (runs > 0) {
+        state.counters["ns_per_name"] = passNs / runs / static_cast<double>(n);
+        state.counters["baseline_ns_per_name"] = baselineNs / runs / static_cast<double>(n);
+    }
+}
+BENCHMARK(BM_ProcessWireBreakUpData)->Apply(Sizes);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "builders/generative/FeatOrientAttribBuilder.h"
 #include "builders/generative/SweepAnnoInfo.h"
 #include "builders/generative/TagBldrExtBool.h"
+#include "builders/generative/TagBldrLoft.h"
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
@@ -459,6 +460,52 @@ bool RunBend(Pass& p) {
     return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(builder, p.context) && ok;
 }
 
+// The loft family: skin, split and copy annotations over picked entities whose inputs
+// are often loft carriers of picked topology; then, as the application may, a section
+// renamed, version 00 (with picked profile bodies) or 01, and a wire's break-up numbered.
+bool RunLoft(Pass& p) {
+    static const AnnotationMaker skin[] = {
+        &MakeAnnotation<SKIN_ANNO_LAT_FACE>,   &MakeAnnotation<SKIN_ANNO_LAT_EDGE>, &MakeAnnotation<SKIN_ANNO_START_FACE>,
+        &MakeAnnotation<SKIN_ANNO_END_FACE>,   &MakeAnnotation<SKIN_ANNO_START_EDGE>, &MakeAnnotation<SKIN_ANNO_END_EDGE>,
+        &MakeAnnotation<SKIN_ANNO_START_VERTEX>, &MakeAnnotation<SKIN_ANNO_END_VERTEX>, &MakeAnnotation<SPLIT_ANNOTATION>,
+        &MakeAnnotation<COPY_ANNOTATION>,
+    };
+    // The pass's own inputs are made before its failing call is armed (again, from the
+    // bytes), as the other rows' are.
+    KRV::test_clear_hooks();
+    const outcome made = KRV::api_bracket([&] {
+        TQxProgenitorBldrLoft carriers;
+        for (std::size_t n = Count(p.in, 8, 32); n > 0; --n) {
+            std::array<ENTITY*, 7> roles{};
+            for (ENTITY*& r : roles)
+                r = p.in.Bit() ? carriers.make_progenitor_tag(p.op.PickTopology(p.in)) : p.op.PickEntity(p.in);
+            p.annotations.push_back(skin[p.in.Pick(std::size(skin))](p.op.shape->step, roles));
+        }
+    });
+    if (!made.ok()) TQxFuzzFail("the loft annotations were not made:", made.info());
+    const std::uint8_t failing = p.in.Byte();
+    if ((failing & 0x80) != 0) KRV::test_fail_next_call(c_injected, failing & 0x3F);
+    bool kept = true;
+    if (p.in.Bit()) {
+        std::vector<KRVTQxGenTag> edgeTags;
+        kept = TQxTagBldrLoft::SetLoftWireTag(p.PickBody(), p.in.Usual({1, 2, 0, 0x12345}), p.version, edgeTags);
+    }
+    std::unique_ptr<TQxTagBldrLoft> b;
+    if (p.in.Bit()) {
+        BODY* start = p.PickBody();
+        BODY* end = p.PickBody();
+        b = std::make_unique<TQxTagBldrLoft_00>(p.scope, p.stage, p.feature, start, end, p.flag, p.extraFlag);
+    } else {
+        b = std::make_unique<TQxTagBldrLoft_01>(p.scope, p.stage, p.feature, p.flag, p.extraFlag);
+    }
+    b->SetNamingVersion(p.version);
+    if (p.in.Bit()) {
+        BODY* body = p.PickBody();
+        kept = TQxTagBldrLoft::s_ProcessWireBreakUpData(p.Builder(*b), body != nullptr ? body->wire() : nullptr) && kept;
+    }
+    return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations) && kept;
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -498,6 +545,7 @@ const BuilderRow c_builders[] = {
     {"orientation loft", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft>},
     {"orientation loft 01", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft_01>},
     {"bend 01", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunBend<TQxTagBldrBend_01>},
+    {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
 };
 
 // ---- a pass's inputs

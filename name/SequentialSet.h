@@ -486,6 +486,9 @@ private:
     }
 };
 
+// The insertion-ordered map. Its look-up (find, find_index), access by key (operator[])
+// and insert are public API: the loft builders group a broken-up wire's names with it,
+// and the split and slice builders key their maps by it.
 template <class Key, class Value, class Hash, class Equal = std::equal_to<Key>,
           class Alloc = std::allocator<__KRVTQxKeyValuePair<Key, Value>>,
           class IndexAlloc = std::allocator<std::int32_t>>

@@ -220,7 +220,8 @@ outcome api_find_vertex(BODY* body, const KRV::position& p, VERTEX*& vertex, dou
             auto* v = dynamic_cast<VERTEX*>(topology[i]);
             if (v == nullptr || v->geometry() == nullptr) continue;
             const double d = (v->geometry()->coords() - p).len();
-            if (d <= best) {
+            // On a tie the first in body order stays.
+            if (vertex == nullptr ? d <= best : d < best) {
                 best = d;
                 vertex = v;
             }

@@ -9,8 +9,8 @@
 // lies from an entity. Each is one kernel query (KRV::api_query: the test hooks count it);
 // null arguments are refused with KRV_ERR_NULL_ARGUMENT before it counts.
 
-// The vertex of `body` within `tol` of `p` (the nearest when several are); null, and
-// success, when none is.
+// The vertex of `body` within `tol` of `p` (the nearest when several are, the first in body
+// order of equally near ones); null, and success, when none is.
 outcome api_find_vertex(BODY* body, const KRV::position& p, VERTEX*& vertex, double tol = KRV::get_resabs());
 
 // The points where the two curves meet within their ranges (curve::range: the limits, else

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders/generative/LoftWireBreakupKey.h"
 #include "name/EmbeddedNameHash.h"
 #include "name/EmbeddedName.h"
 
@@ -381,16 +382,19 @@ TEST(SequentialSet, FirstElementOfAKeyWinsOverAppendedDuplicatesThroughRebuilds)
         ASSERT_EQ(s.insert(key), position);
 }
 
-// The loft builders' key: a number and an edge-or-vertex flag, hashed by the number only.
-struct BreakupKey {
-    std::uint32_t number;
-    bool isEdge;
-    bool operator==(const BreakupKey& o) const { return number == o.number && isEdge == o.isEdge; }
-};
-struct BreakupKeyHash {
-    std::uint32_t operator()(const BreakupKey& k, std::uint32_t m) const { return KRVTQxHashSlot(k.number, m); }
-};
-using BreakupMap = KRVTQxHashedMap<BreakupKey, std::vector<int>, BreakupKeyHash>;
+// The loft builders' key (a number and an edge-or-vertex flag, hashed by the number
+// only), with the values the test files.
+using BreakupKey = TQxLoftWireBreakupKey;
+using BreakupMap = KRVTQxHashedMap<BreakupKey, std::vector<int>, TQxLoftWireBreakupKeyHash>;
+
+TEST(HashedMap, TheBreakupKeySlotIsItsNumbersWhateverTheFlag) {
+    const TQxLoftWireBreakupKeyHash hash;
+    for (bool isEdge : {false, true}) {
+        EXPECT_EQ(hash(BreakupKey{0, isEdge}, 37u), 0u);
+        EXPECT_EQ(hash(BreakupKey{1, isEdge}, 37u), 4u);
+        EXPECT_EQ(hash(BreakupKey{1, isEdge}, KRVTQxSlotModulus(37)), 4u);
+    }
+}
 
 TEST(HashedMap, AccessByKeyInsertsAnEmptyValueOnceAndInsertKeepsTheFirstValue) {
     for (std::uint32_t extra : {0u, 30u}) { // scanning, then indexed

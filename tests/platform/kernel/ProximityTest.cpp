@@ -31,6 +31,21 @@ TEST_F(KernelTest, AVertexIsFoundAtItsPositionWithinTheTolerance) {
     block->lose();
 }
 
+// Equally near vertices: the first in body order is the one found, whatever the order of
+// the comparisons after it.
+TEST_F(KernelTest, OfEquallyNearVerticesTheFirstInBodyOrderIsFound) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    ENTITY_LIST topology;
+    get_topology(block, topology);
+    VERTEX* first = nullptr;
+    for (int i = 0; i < topology.count() && first == nullptr; ++i) first = dynamic_cast<VERTEX*>(topology[i]);
+    ASSERT_NE(first, nullptr);
+    VERTEX* v = nullptr;
+    ASSERT_TRUE(api_find_vertex(block, {0.5, 0.5, 0.5}, v, 1.0).ok()); // all eight at one distance
+    EXPECT_EQ(v, first);
+    block->lose();
+}
+
 // Lines and circles in every relative position; limits keep only the points inside them.
 TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
     const double r2 = std::sqrt(0.5);
