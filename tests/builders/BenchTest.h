@@ -9,9 +9,15 @@
 #include <optional>
 #include <vector>
 
+#include "attributes/AttribRegistration.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/History.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/AttribTagCallbacks.h"
 #include "testkit/BuilderBench.h"
 #include "testkit/FailureSweep.h"
 #include "testkit/NameTable.h"
+#include "testkit/TestNameTags.h"
 
 namespace bench_test {
 
@@ -39,5 +45,32 @@ inline TQxFailureSweep ExpectFailedPassesChangeNothing(const TQxRecordingHost& h
     EXPECT_GT(sweep.failed, 0) << "the pass made no kernel call";
     return sweep;
 }
+
+// The builder host (or one derived from it) installed and a history of its own. A family's
+// fixture makes its bodies after this SetUp and lets them go in Release, which runs once
+// the kernel's test hooks are cleared and before the host and the history go.
+template <class Host = TQxBuilderHost>
+class HostInHistory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestNameTags();
+        TQxRegisterAttributeTypes();
+        host = new Host;
+        TagUtil::set_tag_callbacks(host);
+        ASSERT_TRUE(api_create_history(stream).ok());
+        ASSERT_TRUE(api_set_default_history(stream).ok());
+    }
+    void TearDown() override {
+        KRV::test_clear_hooks();
+        KRV::test_fail_callback_allocation(false);
+        Release();
+        TagUtil::delete_tag_callbacks();
+        api_delete_history(stream);
+    }
+    virtual void Release() {}
+
+    Host* host = nullptr;
+    HISTORY_STREAM* stream = nullptr;
+};
 
 } // namespace bench_test

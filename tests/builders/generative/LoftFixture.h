@@ -48,27 +48,19 @@ inline std::vector<KRVTQxOrderedGenTag> EntriesOf(const ENTITY* e, const KRVTQxF
 
 // The builder host installed, a history of its own, the loft of square sections through
 // `sections` levels, named by the sketch.
-class LoftTest : public ::testing::Test {
+class LoftTest : public bench_test::HostInHistory<> {
 protected:
     void SetUp() override {
-        RegisterTestNameTags();
-        TQxRegisterAttributeTypes();
-        host = new TQxBuilderHost;
-        TagUtil::set_tag_callbacks(host);
-        ASSERT_TRUE(api_create_history(stream).ok());
-        ASSERT_TRUE(api_set_default_history(stream).ok());
+        HostInHistory::SetUp();
         loft = std::make_unique<TQxLoftedPolygon>(4, 3);
         ASSERT_NE(loft->body, nullptr);
         loft->NameSectionsAsSketch(sketch);
         api_note_state(stream);
     }
-    void TearDown() override {
-        KRV::test_clear_hooks();
+    void Release() override {
         loft.reset();
         for (BODY* b : extra)
             KRV::api_bracket([&] { b->lose(); });
-        TagUtil::delete_tag_callbacks();
-        api_delete_history(stream);
     }
 
     // Each section renamed with its profile number s + 1.
@@ -101,8 +93,6 @@ protected:
 
     const KRVTQxFeatureIdentifier sketch = Id(7);
     const KRVTQxFeatureIdentifier feature = Id(9);
-    TQxBuilderHost* host = nullptr;
-    HISTORY_STREAM* stream = nullptr;
     std::unique_ptr<TQxLoftedPolygon> loft;
     std::vector<BODY*> extra;
 };

@@ -38,7 +38,7 @@ struct SquareRow {
 // The extruded square in a history of its own, its profile named by a sketch feature:
 // profile edge i (p = 11 + i), profile vertex i (v = 21 + i), the path edge (q = 31);
 // profile edge 0 was made on the forward use of its coedge (side 1).
-class SweepTest : public ::testing::Test {
+class SweepTest : public bench_test::HostInHistory<> {
 protected:
     static constexpr std::uint32_t c_path = 31;
     static constexpr std::uint32_t c_cap = 5;
@@ -46,12 +46,7 @@ protected:
     static std::uint32_t V(std::size_t i) { return static_cast<std::uint32_t>(21 + i); }
 
     void SetUp() override {
-        RegisterTestNameTags();
-        TQxRegisterAttributeTypes();
-        host = new TQxBuilderHost;
-        TagUtil::set_tag_callbacks(host);
-        ASSERT_TRUE(api_create_history(stream).ok());
-        ASSERT_TRUE(api_set_default_history(stream).ok());
+        HostInHistory::SetUp();
         square = std::make_unique<TQxExtrudedSquare>();
         ASSERT_EQ(square->profileEdges.size(), 4u);
         ASSERT_TRUE(KRV::api_bracket([&] {
@@ -73,13 +68,7 @@ protected:
         api_note_state(stream);
         api_prune_history(stream, 0);
     }
-    void TearDown() override {
-        KRV::test_clear_hooks();
-        KRV::test_fail_callback_allocation(false);
-        square.reset();
-        TagUtil::delete_tag_callbacks();
-        api_delete_history(stream);
-    }
+    void Release() override { square.reset(); }
 
     // The operation, with the sweep progenitor builder registered; its changes are a
     // state of their own, so that an undo takes back the naming pass only.
@@ -185,8 +174,6 @@ protected:
 
     const KRVTQxFeatureIdentifier sketch = Id(7);
     const KRVTQxFeatureIdentifier feature = Id(9);
-    TQxBuilderHost* host = nullptr;
-    HISTORY_STREAM* stream = nullptr;
     std::unique_ptr<TQxExtrudedSquare> square;
 };
 

@@ -21,26 +21,15 @@ using namespace bench_test;
 
 // The builder host installed and a history of its own, whose making is pruned; the
 // fixtures are made inside it, so a failed pass can be compared with what was there.
-class BendTest : public ::testing::Test {
+class BendTest : public HostInHistory<> {
 protected:
-    void SetUp() override {
-        RegisterTestNameTags();
-        TQxRegisterAttributeTypes();
-        host = new TQxBuilderHost;
-        TagUtil::set_tag_callbacks(host);
-        ASSERT_TRUE(api_create_history(stream).ok());
-        ASSERT_TRUE(api_set_default_history(stream).ok());
-    }
     void Settle() {
         api_note_state(stream);
         api_prune_history(stream, 0);
     }
-    void TearDown() override {
-        KRV::test_clear_hooks();
+    void Release() override {
         owned.clear();
         roots.clear();
-        TagUtil::delete_tag_callbacks();
-        api_delete_history(stream);
     }
     template <class T, class... A>
     T& Make(A&&... args) {
@@ -51,8 +40,6 @@ protected:
     }
 
     const KRVTQxFeatureIdentifier feature = Id(7);
-    TQxBuilderHost* host = nullptr;
-    HISTORY_STREAM* stream = nullptr;
     std::vector<std::shared_ptr<void>> owned;
     // Every body made, whose names the table must hold.
     std::vector<ENTITY*> roots;
