@@ -51,8 +51,8 @@ TQxBendBody::~TQxBendBody() {
     if (body != nullptr) body->lose();
 }
 
-TQxBendWire::TQxBendWire(const std::vector<position>& points) {
-    body = TQxTaggedWire(points, true);
+TQxBendWire::TQxBendWire(const std::vector<position>& points, bool closed) {
+    body = TQxTaggedWire(points, closed);
     wire = body->wire();
     ENTITY_LIST list;
     api_get_edges(body, list);

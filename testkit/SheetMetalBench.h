@@ -36,10 +36,11 @@ struct TQxBendBody {
     EDGE* intcurveEdge = nullptr;
 };
 
-// A closed bend wire through the points (four to eight), its edges tagged as
-// TQxTaggedWire tags them; edge i runs from point i to point i + 1, in the loop's order.
+// A bend wire through the points (four to eight), closed unless asked otherwise, its edges
+// tagged as TQxTaggedWire tags them; edge i runs from point i to point i + 1, in the
+// coedges' order.
 struct TQxBendWire {
-    explicit TQxBendWire(const std::vector<KRV::position>& points);
+    explicit TQxBendWire(const std::vector<KRV::position>& points, bool closed = true);
     ~TQxBendWire();
     TQxBendWire(const TQxBendWire&) = delete;
     TQxBendWire& operator=(const TQxBendWire&) = delete;

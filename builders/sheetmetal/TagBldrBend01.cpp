@@ -1,4 +1,3 @@
-#include <cmath>
 #include <tuple>
 
 #include "attributes/AttribTagCarriers.h"
@@ -21,11 +20,12 @@ void SetKinds(Id& id, u32 side, u32 lateral) {
     id.SetLateralType(static_cast<Id::ELateralType>(lateral));
 }
 
-// A wire's coedges are an open chain round the loop it bounds: after the last comes the
-// first again.
+// A wire's coedges are an open chain: after the last comes the first again only when the
+// chain closes on itself; an open wire ends there.
 COEDGE* NextRound(const COEDGE* c) {
     if (c->next() != nullptr || c->wire() == nullptr) return c->next();
-    return c->wire()->coedge();
+    COEDGE* first = c->wire()->coedge();
+    return first != nullptr && c->end() == first->start() ? first : nullptr;
 }
 
 // f(coedge) from `first` on, once round the loop.
@@ -105,8 +105,7 @@ bool TQxTagBldrBend_01::OrderEdgePairAlong(const PdGeVector3d& direction, const 
     const PdGeVector3d u =
         (TagUtil::edge_mid_position(edges[1], nullptr) - TagUtil::edge_mid_position(edges[0], nullptr)).normal();
     const double t = u.dotProduct(direction.normal());
-    // Middles level across the direction within the geometry tolerance give no order.
-    if (std::fabs(t) <= PdGeContext::gTol.equalVector()) return false;
+    if (t == 0) return false;
     first = edges[t > 0 ? 0 : 1];
     second = edges[t > 0 ? 1 : 0];
     return true;
@@ -228,10 +227,11 @@ bool TQxTagBldrBend_01::TagWireForBendRelief() { return TagReliefWire(c_bendReli
 bool TQxTagBldrBend_01::TagWireForBendCornerRelief() { return TagReliefWire(c_cornerRelief); }
 
 bool TQxTagBldrBend_01::TagReliefWire(const ReliefScope& scope) {
+    if (m_data.m_sideDirection.isZeroLength()) return false;
     WIRE* wire = TagUtil::get_wire(m_data.m_wireBody);
-    if (wire == nullptr) return false;
+    COEDGE* first = wire == nullptr ? nullptr : wire->coedge();
+    if (first == nullptr) return false;
     return TQxNameInPartition(wire, [&] {
-        COEDGE* first = wire->coedge();
         const PdGePoint3d start = TagUtil::get_position(TagUtil::get_start_vertex(first));
         const u32 side = m_data.m_sideDirection.dotProduct(m_data.m_referencePoint - start) < 0 ? 3 : 1;
         if (scope.cornerRelief) m_isSideOne = side == 1;
