@@ -145,10 +145,10 @@ BODY* TQxPointSection(const KRVTQxFeatureIdentifier& sketch, const position& p, 
 }
 
 BODY* TQxNumberedWire(const std::vector<position>& points, const std::vector<std::uint32_t>& edgeNumbers,
-                      const std::vector<std::uint32_t>& vertexNumbers) {
+                      const std::vector<std::uint32_t>& vertexNumbers, bool closed) {
     BODY* body = nullptr;
     KRV::api_bracket([&] {
-        body = KRV::make_wire(points, false);
+        body = KRV::make_wire(points, closed);
         const std::vector<COEDGE*> coedges = CoedgesOf(body);
         auto name = [](ENTITY* e, void (KRVTQxGenTag::*set)(std::uint32_t), std::uint32_t number) {
             if (number != 0) new TQxGenTagAttrib(e, KRVTQxFeatureIdentifier(), SketchTag(set, number));
@@ -157,7 +157,7 @@ BODY* TQxNumberedWire(const std::vector<position>& points, const std::vector<std
             if (i < edgeNumbers.size()) name(coedges[i]->edge(), &KRVTQxGenTag::SetProfileEdgeTag, edgeNumbers[i]);
             if (i < vertexNumbers.size()) name(coedges[i]->start(), &KRVTQxGenTag::SetProfileVertexTag, vertexNumbers[i]);
         }
-        if (!coedges.empty() && coedges.size() < vertexNumbers.size())
+        if (!closed && !coedges.empty() && coedges.size() < vertexNumbers.size())
             name(coedges.back()->end(), &KRVTQxGenTag::SetProfileVertexTag, vertexNumbers[coedges.size()]);
     });
     return body;

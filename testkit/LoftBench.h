@@ -64,7 +64,8 @@ BODY* TQxCircleSection(const KRVTQxFeatureIdentifier& sketch, std::uint32_t numb
 // A point section at `p`: one edge of zero length from its one vertex to itself; the vertex
 // has the sketch's vertex tag `number`, the edge none.
 BODY* TQxPointSection(const KRVTQxFeatureIdentifier& sketch, const KRV::position& p, std::uint32_t number);
-// An open wire body through the points, its edges and vertices (in wire order) given the
-// generated tags of the primary numbers listed (0: no name).
+// A wire body through the points (open, or closed by an edge back to the first point), its
+// edges and vertices (in wire order) given the generated tags of the primary numbers listed
+// (0: no name).
 BODY* TQxNumberedWire(const std::vector<KRV::position>& points, const std::vector<std::uint32_t>& edgeNumbers,
-                      const std::vector<std::uint32_t>& vertexNumbers);
+                      const std::vector<std::uint32_t>& vertexNumbers, bool closed = false);

@@ -107,6 +107,7 @@ struct TQxLoftRow {
     // The versions from this one on need the second flag clear (never: a large number).
     int secondFlagClearFrom;
     bool stageOne;
+    bool secondFlagSet;
 };
 
 class TQxTagBldrLoft_00 : public TQxTagBldrLoft {
@@ -130,6 +131,8 @@ protected:
     // The family's roles, in dispatch order; the copy role is its own walk.
     static const std::vector<TQxLoftRow>& Rows();
     static const TQxLoftRow& CopyRow();
+    // Whether the row's condition holds now for the version.
+    bool Runs(const TQxLoftRow& row, int version) const;
     // The rows whose condition holds now for the version.
     std::vector<TQxAnnotationHandler<TQxTagBldrLoft_00>> ActiveHandlers(int version) const;
 

@@ -42,37 +42,39 @@ KRV::position At(const VERTEX* v) { return v->geometry()->coords(); }
 // ---- the roles
 
 const std::vector<TQxLoftRow>& TQxTagBldrLoft_00::Rows() {
-    //                                                               first  scope 1  first   second    stage 1
-    //                                                               version  only   clear   clear from
+    //                                                               first  scope 1  first   second    stage 1  second
+    //                                                               version  only   clear   clear from        set
     static const std::vector<TQxLoftRow> rows = {
-        {On<SKIN_ANNO_LAT_FACE>(&Loft::LateralFace), 0, false, false, c_never, false},
-        {On<SKIN_ANNO_LAT_EDGE>(&Loft::LateralEdge), 0, true, false, c_never, false},
-        {On<SKIN_ANNO_START_FACE>(&Loft::CapFace), 0, false, false, c_never, false},
-        {TQxOn(&Loft::ProcessSKIN_ANNO_START_EDGE), 0, true, true, c_never, false},
-        {On<SKIN_ANNO_END_FACE>(&Loft::CapFace), 0, false, false, c_never, false},
-        {TQxOn(&Loft::ProcessSKIN_ANNO_END_EDGE), 0, true, true, 1, false},
+        {On<SKIN_ANNO_LAT_FACE>(&Loft::LateralFace), 0, false, false, c_never, false, false},
+        {On<SKIN_ANNO_LAT_EDGE>(&Loft::LateralEdge), 0, true, false, c_never, false, false},
+        {On<SKIN_ANNO_START_FACE>(&Loft::CapFace), 0, false, false, c_never, false, false},
+        {TQxOn(&Loft::ProcessSKIN_ANNO_START_EDGE), 0, true, true, c_never, false, false},
+        {On<SKIN_ANNO_END_FACE>(&Loft::CapFace), 0, false, false, c_never, false, false},
+        {TQxOn(&Loft::ProcessSKIN_ANNO_END_EDGE), 0, true, true, 1, false, false},
         {TQxOn<SKIN_ANNO_START_VERTEX, Loft>([](Loft& b, ANNOTATION* a) { b.OneOrderedTag(a, false); }), 1, true,
-         false, c_never, false},
+         false, c_never, false, false},
         {TQxOn<SKIN_ANNO_END_VERTEX, Loft>([](Loft& b, ANNOTATION* a) { b.OneOrderedTag(a, false); }), 1, true, false,
-         1, false},
-        {On<SPLIT_ANNOTATION>(&Loft::Split), 1, false, false, c_never, true},
+         1, false, false},
+        {On<SPLIT_ANNOTATION>(&Loft::Split), 1, false, false, c_never, true, false},
     };
     return rows;
 }
 
 const TQxLoftRow& TQxTagBldrLoft_00::CopyRow() {
-    static const TQxLoftRow row{On<COPY_ANNOTATION>(&Loft::Copy), 1, false, false, c_never, true};
+    static const TQxLoftRow row{On<COPY_ANNOTATION>(&Loft::Copy), 1, false, false, c_never, true, true};
     return row;
+}
+
+bool TQxTagBldrLoft_00::Runs(const TQxLoftRow& r, int version) const {
+    return version >= r.firstVersion && (!r.scopeOneOnly || Scheme() == 1) && (!r.firstFlagClear || !FirstFlag()) &&
+           (version < r.secondFlagClearFrom || !SecondFlag()) && (!r.stageOne || GetComputeStage() == 1) &&
+           (!r.secondFlagSet || SecondFlag());
 }
 
 std::vector<TQxAnnotationHandler<Loft>> TQxTagBldrLoft_00::ActiveHandlers(int version) const {
     std::vector<TQxAnnotationHandler<Loft>> handlers;
-    for (const TQxLoftRow& r : Rows()) {
-        const bool runs = version >= r.firstVersion && (!r.scopeOneOnly || Scheme() == 1) &&
-                          (!r.firstFlagClear || !FirstFlag()) && (version < r.secondFlagClearFrom || !SecondFlag()) &&
-                          (!r.stageOne || GetComputeStage() == 1);
-        if (runs) handlers.push_back(r.on);
-    }
+    for (const TQxLoftRow& r : Rows())
+        if (Runs(r, version)) handlers.push_back(r.on);
     return handlers;
 }
 
@@ -198,7 +200,8 @@ TQxTagBldrLoft_01::~TQxTagBldrLoft_01() = default;
 void TQxTagBldrLoft_01::ProcessAnnotations(const std::vector<ENTITY*>& annotations) {
     if (Scheme() == 0) return;
     TQxDispatchAnnotations<TQxTagBldrLoft_00>(*this, annotations, ActiveHandlers(1));
-    if (GetComputeStage() == 1 && SecondFlag()) TQxDispatchAnnotations<TQxTagBldrLoft_00>(*this, annotations, {CopyRow().on});
+    // The copy role is a walk of its own, after the other roles.
+    if (Runs(CopyRow(), 1)) TQxDispatchAnnotations<TQxTagBldrLoft_00>(*this, annotations, {CopyRow().on});
 }
 
 void TQxTagBldrLoft_01::ProcessSKIN_ANNO_START_EDGE(SKIN_ANNO_START_EDGE* annotation) { OneOrderedTag(annotation, true); }

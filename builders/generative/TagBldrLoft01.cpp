@@ -1,9 +1,10 @@
 #include "attributes/GenTagAttrib.h"
+#include "builders/framework/WireWalk.h"
 #include "builders/generative/TagBldrLoft.h"
 #include "platform/kernel/Topology.h"
 
-// The wire's coedges run in an open chain (the last one has no successor) or, closed, in
-// a ring; the walk reads both.
+// A closing wire is walked as the ring it bounds, so its first vertex is filed once and a
+// run across the chain's two ends is one run.
 void TQxTagBldrLoft_01::ProcessWireBreakUpData(WIRE* wire) {
     if (wire == nullptr || wire->coedge() == nullptr) return;
     TQxNameInPartition(wire, [&] {
@@ -12,8 +13,8 @@ void TQxTagBldrLoft_01::ProcessWireBreakUpData(WIRE* wire) {
 
         // Back to the first coedge of the run the first one is in.
         COEDGE* start = first;
-        for (COEDGE* before = start->previous(); before != nullptr && before != first && before != start;
-             before = start->previous()) {
+        for (COEDGE* before = TQxRingPrevious(start); before != nullptr && before != first && before != start;
+             before = TQxRingPrevious(start)) {
             const TQxGenTagAttrib* mine = nameOf(start->edge());
             const TQxGenTagAttrib* theirs = nameOf(before->edge());
             if (mine == nullptr || theirs == nullptr) return;
@@ -25,7 +26,7 @@ void TQxTagBldrLoft_01::ProcessWireBreakUpData(WIRE* wire) {
         for (COEDGE* c = start; c != nullptr;) {
             if (TQxGenTagAttrib* e = nameOf(c->edge())) AddBreakUpData(map, e, true);
             if (TQxGenTagAttrib* v = nameOf(c->start())) AddBreakUpData(map, v, false);
-            COEDGE* next = c->next();
+            COEDGE* next = TQxRingNext(c);
             if (next == nullptr || next == c) {
                 if (c->end() != c->start())
                     if (TQxGenTagAttrib* v = nameOf(c->end())) AddBreakUpData(map, v, false);

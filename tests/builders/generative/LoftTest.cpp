@@ -37,6 +37,7 @@ TEST_F(LoftTest, SetLoftWireTagRenamesASectionOnceAndUndoTakesItBack) {
         {"circle", true, false, false},
         {"circle, 16-bit", true, true, false},
         {"circle, before loft tagging version 2", true, false, true},
+        {"circle, 16-bit, before loft tagging version 2", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +139,7 @@ TEST_F(LoftTest, TheProgenitorBuilderCarriesTheNameOfWhatTheEntityComesFrom) {
         {"edge", edge, nameOf(edge), {}},
         {"coedge", edge->coedge(), nameOf(edge), {}},
         {"zero-length edge", pointEdge, nameOf(pointEdge->start()), {}},
+        {"coedge of a zero-length edge", pointEdge->coedge(), nameOf(pointEdge->start()), {}},
         {"vertex", loft->sectionVertices[0][1], nameOf(loft->sectionVertices[0][1]), {}},
         {"face", face, Name{3, 4, G::c_face}, {}},
         {"counted edge", counted, nameOf(counted), {2, 3}},
@@ -268,6 +270,9 @@ TEST_F(LoftTest, CreateOrderedGenTagAttribReplacesTheFeaturesGeneratedName) {
          true, 1, 0, 0},
         {"one of another feature stays", [&](ENTITY* e) { new TQxGenTagAttrib(e, sketch, Tag(5, 3, 258)); }, true, 1, 0, 1},
         {"an older list stays", [&](ENTITY* e) { new TQxOrderedGenTagAttrib(e, feature, other); }, true, 2, 0, 0},
+        {"a list differing only in an order count is another list",
+         [&](ENTITY* e) { new TQxOrderedGenTagAttrib(e, feature, {Ordered(5, 3, 258, 2, 2), Ordered(6, 3, 258)}); }, true,
+         2, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,17 +313,17 @@ struct DispatchBench {
                 annotations.push_back(a);
                 rows.push_back({name, output});
             };
-            add("lateral face", step.annotate<SKIN_ANNO_LAT_FACE>(carrier(), faces[0]), faces[0]);
-            add("lateral edge", step.annotate<SKIN_ANNO_LAT_EDGE>(carrier(), edges[0]), edges[0]);
-            add("start face", step.annotate<SKIN_ANNO_START_FACE>(carrier(), faces[1]), faces[1]);
-            add("end face", step.annotate<SKIN_ANNO_END_FACE>(carrier(), faces[2]), faces[2]);
-            add("start edge", step.annotate<SKIN_ANNO_START_EDGE>(carrier(), edges[1]), edges[1]);
-            add("end edge", step.annotate<SKIN_ANNO_END_EDGE>(carrier(), edges[2]), edges[2]);
-            add("start vertex", step.annotate<SKIN_ANNO_START_VERTEX>(carrier(), vertices[0]), vertices[0]);
-            add("end vertex", step.annotate<SKIN_ANNO_END_VERTEX>(carrier(), vertices[1]), vertices[1]);
-            add("split", step.annotate<SPLIT_ANNOTATION>(carrier(), edges[3], vertices[2]), vertices[2]);
+            add("LF", step.annotate<SKIN_ANNO_LAT_FACE>(carrier(), faces[0]), faces[0]);
+            add("LE", step.annotate<SKIN_ANNO_LAT_EDGE>(carrier(), edges[0]), edges[0]);
+            add("SF", step.annotate<SKIN_ANNO_START_FACE>(carrier(), faces[1]), faces[1]);
+            add("EF", step.annotate<SKIN_ANNO_END_FACE>(carrier(), faces[2]), faces[2]);
+            add("SE", step.annotate<SKIN_ANNO_START_EDGE>(carrier(), edges[1]), edges[1]);
+            add("EE", step.annotate<SKIN_ANNO_END_EDGE>(carrier(), edges[2]), edges[2]);
+            add("SV", step.annotate<SKIN_ANNO_START_VERTEX>(carrier(), vertices[0]), vertices[0]);
+            add("EV", step.annotate<SKIN_ANNO_END_VERTEX>(carrier(), vertices[1]), vertices[1]);
+            add("SP", step.annotate<SPLIT_ANNOTATION>(carrier(), edges[3], vertices[2]), vertices[2]);
             ENTITY* plain = new ATTRIB_TAG(vertices[6], origin, 0);
-            add("copy", step.annotate<COPY_ANNOTATION>(plain, vertices[3]), vertices[3]);
+            add("CP", step.annotate<COPY_ANNOTATION>(plain, vertices[3]), vertices[3]);
         });
     }
     ~DispatchBench() {
@@ -336,48 +341,82 @@ struct DispatchBench {
 };
 
 TEST_F(LoftTest, EachAnnotationIsHandledExactlyWhenItsConditionHolds) {
-    // Per class, as the roles read: the first version, scope 1 only, first flag clear,
-    // second flag clear (from this version on), stage 1, second flag set.
-    struct Rule {
-        const char* what;
-        int firstVersion;
-        bool scopeOne;
-        bool firstClear;
-        int secondClearFrom;
-        bool stageOne;
-        bool secondSet;
+    // What each builder names, by class: LF lateral face, LE lateral edge, SF start face,
+    // EF end face, SE start edge, EE end edge, SV start vertex, EV end vertex, SP split,
+    // CP copy.
+    struct Case {
+        int version;
+        std::uint32_t scope;
+        bool first, second;
+        std::uint32_t stage;
+        const char* handled;
     };
-    const std::vector<Rule> rules = {
-        {"lateral face", 0, false, false, 9, false, false}, {"lateral edge", 0, true, false, 9, false, false},
-        {"start face", 0, false, false, 9, false, false},   {"end face", 0, false, false, 9, false, false},
-        {"start edge", 0, true, true, 9, false, false},     {"end edge", 0, true, true, 1, false, false},
-        {"start vertex", 1, true, false, 9, false, false},  {"end vertex", 1, true, false, 1, false, false},
-        {"split", 1, false, false, 9, true, false},         {"copy", 1, false, false, 9, true, true},
+    const std::vector<Case> cases = {
+        // version scope first second stage  handled
+        {0, 0, false, false, 0, ""},
+        {0, 0, false, false, 1, ""},
+        {0, 0, false, true, 0, ""},
+        {0, 0, false, true, 1, ""},
+        {0, 0, true, false, 0, ""},
+        {0, 0, true, false, 1, ""},
+        {0, 0, true, true, 0, ""},
+        {0, 0, true, true, 1, ""},
+        {0, 1, false, false, 0, "LF LE SF EF SE EE"},
+        {0, 1, false, false, 1, "LF LE SF EF SE EE"},
+        {0, 1, false, true, 0, "LF LE SF EF SE EE"},
+        {0, 1, false, true, 1, "LF LE SF EF SE EE"},
+        {0, 1, true, false, 0, "LF LE SF EF"},
+        {0, 1, true, false, 1, "LF LE SF EF"},
+        {0, 1, true, true, 0, "LF LE SF EF"},
+        {0, 1, true, true, 1, "LF LE SF EF"},
+        {0, 2, false, false, 0, "LF SF EF"},
+        {0, 2, false, false, 1, "LF SF EF"},
+        {0, 2, false, true, 0, "LF SF EF"},
+        {0, 2, false, true, 1, "LF SF EF"},
+        {0, 2, true, false, 0, "LF SF EF"},
+        {0, 2, true, false, 1, "LF SF EF"},
+        {0, 2, true, true, 0, "LF SF EF"},
+        {0, 2, true, true, 1, "LF SF EF"},
+        {1, 0, false, false, 0, ""},
+        {1, 0, false, false, 1, ""},
+        {1, 0, false, true, 0, ""},
+        {1, 0, false, true, 1, ""},
+        {1, 0, true, false, 0, ""},
+        {1, 0, true, false, 1, ""},
+        {1, 0, true, true, 0, ""},
+        {1, 0, true, true, 1, ""},
+        {1, 1, false, false, 0, "LF LE SF EF SE EE SV EV"},
+        {1, 1, false, false, 1, "LF LE SF EF SE EE SV EV SP"},
+        {1, 1, false, true, 0, "LF LE SF EF SE SV"},
+        {1, 1, false, true, 1, "LF LE SF EF SE SV SP CP"},
+        {1, 1, true, false, 0, "LF LE SF EF SV EV"},
+        {1, 1, true, false, 1, "LF LE SF EF SV EV SP"},
+        {1, 1, true, true, 0, "LF LE SF EF SV"},
+        {1, 1, true, true, 1, "LF LE SF EF SV SP CP"},
+        {1, 2, false, false, 0, "LF SF EF"},
+        {1, 2, false, false, 1, "LF SF EF SP"},
+        {1, 2, false, true, 0, "LF SF EF"},
+        {1, 2, false, true, 1, "LF SF EF SP CP"},
+        {1, 2, true, false, 0, "LF SF EF"},
+        {1, 2, true, false, 1, "LF SF EF SP"},
+        {1, 2, true, true, 0, "LF SF EF"},
+        {1, 2, true, true, 1, "LF SF EF SP CP"},
     };
-    for (int version : {0, 1})
-        for (std::uint32_t scope : {0u, 1u, 2u})
-            for (bool first : {false, true})
-                for (bool second : {false, true})
-                    for (std::uint32_t stage : {0u, 1u}) {
-                        SCOPED_TRACE(::testing::Message() << "version " << version << " scope " << scope << " flags "
-                                                          << first << second << " stage " << stage);
-                        DispatchBench bench(sketch);
-                        std::unique_ptr<TQxTagBldrLoft> builder;
-                        if (version == 0)
-                            builder = std::make_unique<TQxTagBldrLoft_00>(scope, stage, feature, nullptr, nullptr, first, second);
-                        else
-                            builder = std::make_unique<TQxTagBldrLoft_01>(scope, stage, feature, first, second);
-                        ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(builder.get(), bench.annotations));
-                        for (std::size_t i = 0; i < rules.size(); ++i) {
-                            const Rule& r = rules[i];
-                            const bool handled = scope != 0 && version >= r.firstVersion && (!r.scopeOne || scope == 1) &&
-                                                 (!r.firstClear || !first) && (version < r.secondClearFrom || !second) &&
-                                                 (!r.stageOne || stage == 1) && (!r.secondSet || second);
-                            ENTITY* out = bench.rows[i].output;
-                            const bool named = TQxNameTagAttrib::FindOn(out) != nullptr;
-                            EXPECT_EQ(named, handled) << r.what;
-                        }
-                    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << c.version << " scope " << c.scope << " flags " << c.first
+                                          << c.second << " stage " << c.stage);
+        DispatchBench bench(sketch);
+        std::unique_ptr<TQxTagBldrLoft> builder;
+        if (c.version == 0)
+            builder = std::make_unique<TQxTagBldrLoft_00>(c.scope, c.stage, feature, nullptr, nullptr, c.first, c.second);
+        else
+            builder = std::make_unique<TQxTagBldrLoft_01>(c.scope, c.stage, feature, c.first, c.second);
+        ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(builder.get(), bench.annotations));
+        std::string named;
+        for (const DispatchBench::Row& r : bench.rows)
+            if (TQxNameTagAttrib::FindOn(r.output) != nullptr) named += (named.empty() ? "" : " ") + std::string(r.what);
+        EXPECT_EQ(named, c.handled);
+    }
 }
 
 // ---- the handlers on the loft
@@ -428,6 +467,17 @@ TEST_F(LoftTest, Version01NamesStartAndEndEntitiesWithOrderedNames) {
 TEST_F(LoftTest, FailedPassesChangeNothing) {
     RenameSections();
     Loft();
+    // A split and a copy over the loft's entities, for version 01's stage-1 handlers.
+    KRV::modelling_step step;
+    std::vector<ENTITY*> splitAndCopy;
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        ENTITY* source = new TQxAttribTagEmbeddedOrderedGenTag(loft->sectionEdges[0][0], Ordered(5, 1, 258));
+        EDGE* split = loft->grid->rows[1][0];
+        splitAndCopy.push_back(step.annotate<SPLIT_ANNOTATION>(source, static_cast<ENTITY*>(split),
+                                                              static_cast<ENTITY*>(split->start())));
+        ENTITY* plain = new ATTRIB_TAG(loft->sectionVertices[1][0], loft->sectionVertices[0][0], 0);
+        splitAndCopy.push_back(step.annotate<COPY_ANNOTATION>(plain, static_cast<ENTITY*>(loft->GridVertex(2, 1))));
+    }).ok());
     struct Case {
         const char* what;
         std::function<bool()> pass;
@@ -446,6 +496,12 @@ TEST_F(LoftTest, FailedPassesChangeNothing) {
              return KRVTQxTagBuilder::s_ProcessAnnotations(&b, loft->annotations);
          },
          false},
+        {"version 01, split and copy",
+         [&] {
+             TQxTagBldrLoft_01 b(1, 1, feature, false, true);
+             return KRVTQxTagBuilder::s_ProcessAnnotations(&b, splitAndCopy);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -455,6 +511,7 @@ TEST_F(LoftTest, FailedPassesChangeNothing) {
         api_note_state(stream);
         ASSERT_TRUE(api_undo(1, stream).ok());
     }
+    step.finish();
 }
 
 // Hand-made annotations over the loft's entities.
@@ -556,7 +613,8 @@ TEST_F(LoftHandlers, Version01SplitAndCopy) {
         bool copied;
     };
     const std::vector<Case> cases = {
-        {"a low state bit", origin, 0x2, false},
+        {"state bit 0x1", origin, 0x1, false},
+        {"state bit 0x2", origin, 0x2, false},
         {"no origin", nullptr, 0, false},
         {"sound", origin, 0x4, true},
     };
