@@ -3,6 +3,7 @@
 #include "attributes/AttribTagCarriers.h"
 #include "attributes/BendTagAttrib.h"
 #include "builders/framework/BuilderLoop.h"
+#include "builders/framework/WireWalk.h"
 #include "builders/sheetmetal/SweptFacePass.h"
 #include "builders/sheetmetal/TagBldrBend.h"
 #include "name/TagUtil.h"
@@ -20,20 +21,12 @@ void SetKinds(Id& id, u32 side, u32 lateral) {
     id.SetLateralType(static_cast<Id::ELateralType>(lateral));
 }
 
-// A wire's coedges are an open chain: after the last comes the first again only when the
-// chain closes on itself; an open wire ends there.
-COEDGE* NextRound(const COEDGE* c) {
-    if (c->next() != nullptr || c->wire() == nullptr) return c->next();
-    COEDGE* first = c->wire()->coedge();
-    return first != nullptr && c->end() == first->start() ? first : nullptr;
-}
-
 // f(coedge) from `first` on, once round the loop.
 template <class F>
 void ForEachCoedgeFrom(COEDGE* first, F&& f) {
     for (COEDGE* c = first; c != nullptr;) {
         f(c);
-        c = NextRound(c);
+        c = TQxRingNext(c);
         if (c == first) break;
     }
 }
@@ -125,7 +118,7 @@ bool TQxTagBldrBend_01::SplitSideEdgesAtNonSide(BODY* wire, std::vector<EDGE*>& 
         }
     COEDGE* at = TagUtil::get_coedge(from);
     bool switched = false;
-    ForEachCoedgeFrom(at == nullptr ? nullptr : NextRound(at), [&](COEDGE* c) {
+    ForEachCoedgeFrom(at == nullptr ? nullptr : TQxRingNext(at), [&](COEDGE* c) {
         EDGE* e = c->edge();
         if (!TagUtil::is_ESMWireEdgeType_NonSide(e)) (switched ? second : first).push_back(e);
         else if (!first.empty()) switched = true;
