@@ -13,6 +13,13 @@
 #include "platform/kernel/Topology.h"
 #include "testkit/ModelNames.h"
 
+bool TQxFaceModHost::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
+                                          std::vector<ENTITY*>& entities) {
+    if (m_edgesUnderFaceKind && kinds == eAnnoEntityFace)
+        kinds = static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge);
+    return TQxBuilderHost::GetAnnotatedEntities(context, kinds, entities);
+}
+
 bool TQxFaceModHost::IsEntityNamable(ENTITY* entity) {
     if (HasAnswerFor("IsEntityNamable", entity)) return TQxBuilderHost::IsEntityNamable(entity);
     TQxBuilderHost::IsEntityNamable(entity);

@@ -49,6 +49,7 @@ public:
         block.reset();
         TagUtil::delete_tag_callbacks();
         host = new TQxFaceModHost;
+        host->SetEdgesUnderFaceKind(true);
         TagUtil::set_tag_callbacks(host);
         block = std::make_unique<TQxChamferedBlock>();
         step = std::make_unique<KRV::modelling_step>();
