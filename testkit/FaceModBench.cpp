@@ -113,7 +113,7 @@ private:
 };
 } // namespace
 
-TQxChamferedBlock::TQxChamferedBlock() {
+TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
     const bool ok = KRV::api_bracket([&] {
         input = KRV::make_block({0, 0, 0}, {1, 1, 1});
         auto v = [](double x, double y, double z) { return KRV::make_vertex({x, y, z}); };
@@ -127,19 +127,31 @@ TQxChamferedBlock::TQxChamferedBlock() {
         VERTEX* f1 = v(1, 0, 0.75);
         VERTEX* t0 = v(0, 0.25, 1);
         VERTEX* t1 = v(1, 0.25, 1);
+        // The split points, when the chamfer is in two.
+        VERTEX* fm = twoPieces ? v(0.5, 0, 0.75) : nullptr;
+        VERTEX* tm = twoPieces ? v(0.5, 0.25, 1) : nullptr;
+        auto through = [](std::vector<VERTEX*> chain, std::size_t after, VERTEX* extra) {
+            if (extra != nullptr) chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(after) + 1, extra);
+            return chain;
+        };
         EdgeMaker edge;
         FACE* bottom = edge.Face({a0, a3, a2, a1});
-        top = edge.Face({t0, t1, b2, b3});
-        front = edge.Face({a0, a1, f1, f0});
+        top = edge.Face(through({t0, t1, b2, b3}, 0, tm));
+        front = edge.Face(through({a0, a1, f1, f0}, 2, fm));
         FACE* back = edge.Face({a2, a3, b3, b2});
         left = edge.Face({a0, f0, t0, b3, a3});
         right = edge.Face({a1, a2, b2, t1, f1});
-        chamfer = edge.Face({f0, f1, t1, t0});
-        faces = {bottom, top, front, back, left, right, chamfer};
+        if (twoPieces) chamferPieces = {edge.Face({f0, fm, tm, t0}), edge.Face({fm, f1, t1, tm})};
+        else chamferPieces = {edge.Face({f0, f1, t1, t0})};
+        chamfer = chamferPieces.front();
+        faces = {bottom, top, front, back, left, right};
+        faces.insert(faces.end(), chamferPieces.begin(), chamferPieces.end());
         body = KRV::make_body(faces);
-        chamferFront = edge(f0, f1);
-        chamferRight = edge(f1, t1);
-        chamferTop = edge(t1, t0);
+        VERTEX* fEnd = twoPieces ? fm : f1;
+        VERTEX* tEnd = twoPieces ? tm : t1;
+        chamferFront = edge(f0, fEnd);
+        chamferRight = edge(fEnd, tEnd);
+        chamferTop = edge(tEnd, t0);
         chamferLeft = edge(t0, f0);
     }).ok();
     if (!ok) throw std::runtime_error("the chamfered block could not be built");
@@ -150,7 +162,7 @@ TQxChamferedBlock::TQxChamferedBlock() {
     for (std::size_t i = 0; i < inputEdges.size(); ++i) names.names[inputEdges[i]] = KRVTQxEmbeddedName(std::uint32_t(21 + i));
     for (std::size_t i = 0; i < inputVertices.size(); ++i)
         names.names[inputVertices[i]] = KRVTQxEmbeddedName(std::uint32_t(41 + i));
-    for (std::size_t i = 0; i + 1 < faces.size(); ++i) names.names[faces[i]] = KRVTQxEmbeddedName(std::uint32_t(61 + i));
+    for (std::size_t i = 0; i + chamferPieces.size() < faces.size(); ++i) names.names[faces[i]] = KRVTQxEmbeddedName(std::uint32_t(61 + i));
     // The input block's front-top edge: the one on its front (y low) and top (z high) faces.
     chamferedEdge = CommonEdge(inputFaces[2], inputFaces[1]);
 }

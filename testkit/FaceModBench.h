@@ -56,10 +56,12 @@ private:
 // beside it the unit block the chamfer was made from (the input block), whose faces,
 // edges and vertices are named in `names` (faces 11 to 16, edges 21 to 32, vertices 41 to
 // 48, in the kernel's listing order), as are the chamfered body's faces (61 and on, in
-// `faces` order; the chamfer face has no name). Construct it with a host installed.
+// `faces` order; the chamfer face has no name). With `twoPieces` the chamfer is two faces
+// split at x = 0.5 (as a blend leaves a face it made twice), the front and top faces
+// running through the split points. Construct it with a host installed.
 class TQxChamferedBlock {
 public:
-    TQxChamferedBlock();
+    explicit TQxChamferedBlock(bool twoPieces = false);
     ~TQxChamferedBlock();
     TQxChamferedBlock(const TQxChamferedBlock&) = delete;
     TQxChamferedBlock& operator=(const TQxChamferedBlock&) = delete;
@@ -75,14 +77,17 @@ public:
     EDGE* chamferedEdge = nullptr;
 
     BODY* body = nullptr;
-    // bottom, top, front, back, left, right, chamfer.
+    // bottom, top, front, back, left, right, then the chamfer's pieces.
     std::vector<FACE*> faces;
     FACE* top = nullptr;
     FACE* front = nullptr;
     FACE* left = nullptr;
     FACE* right = nullptr;
+    // The chamfer (its piece at x = 0 when in two) and its pieces.
     FACE* chamfer = nullptr;
-    // The chamfer face's four edges: front (on the front face), right, top, left.
+    std::vector<FACE*> chamferPieces;
+    // The edges round the chamfer (round its piece at x = 0 when in two): front (on the
+    // front face), right (on the right face, or the other piece), top, left.
     EDGE* chamferFront = nullptr;
     EDGE* chamferRight = nullptr;
     EDGE* chamferTop = nullptr;
