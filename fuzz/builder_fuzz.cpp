@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders/facemod/TagBldrBlend.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
@@ -507,6 +508,37 @@ bool RunLoft(Pass& p) {
 }
 
 // The registered builders, one row each: a later family adds its row here.
+// The blend builders: the annotation versions (root, 00, 01), and the record versions (02
+// to 06, the later ones with or without a combined surface body).
+template <class B>
+bool RunBlend(Pass& p, B&& b) {
+    b.SetNamingVersion(p.version);
+    return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+}
+bool RunBlendAnnotations(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::unique_ptr<TQxTagBldrBlend> b;
+    switch (p.in.Pick(3)) {
+    case 0: b = std::make_unique<TQxTagBldrBlend>(p.scope, p.feature, names); break;
+    case 1: b = std::make_unique<TQxTagBldrBlend_00>(p.scope, p.feature, names); break;
+    default: b = std::make_unique<TQxTagBldrBlend_01>(p.scope, p.feature, names); break;
+    }
+    b->SetNamingVersion(p.version);
+    return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations);
+}
+bool RunBlendRecords(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    const std::size_t version = p.in.Pick(5);
+    if (version == 0) return RunBlend(p, TQxTagBldrBlend_02(p.scope, p.feature, names));
+    BODY* combined = p.PickBody();
+    switch (version) {
+    case 1: return RunBlend(p, TQxTagBldrBlend_03(p.scope, p.feature, names, combined));
+    case 2: return RunBlend(p, TQxTagBldrBlend_04(p.scope, p.feature, names, combined));
+    case 3: return RunBlend(p, TQxTagBldrBlend_05(p.scope, p.feature, names, combined));
+    default: return RunBlend(p, TQxTagBldrBlend_06(p.scope, p.feature, names, combined));
+    }
+}
+
 struct BuilderRow {
     const char* name;
     Inputs inputs;
@@ -546,6 +578,8 @@ const BuilderRow c_builders[] = {
     {"orientation loft 01", Inputs::eBodies, nullptr, &RunOrientLoft<TQxFeatOrientAttribBldrLoft_01>},
     {"bend 01", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunBend<TQxTagBldrBend_01>},
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
+    {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
+    {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
 };
 
 // ---- a pass's inputs

@@ -179,6 +179,11 @@ public:
     void ClearAnswerFor(const std::string& operation, const void* entity) {
         m_entityAnswers.erase({operation, entity});
     }
+    // Whether the operation has an answer scripted for the entity (a host derived from this
+    // one asks before it answers from its own model).
+    bool HasAnswerFor(const std::string& operation, const void* entity) const {
+        return entity != nullptr && m_entityAnswers.count({operation, entity}) != 0;
+    }
 
 #define TQX_BENCH_ANSWER(Result, Name, Params, Args, ...)                                              \
     Result Name Params override {                                                                    \

@@ -202,7 +202,10 @@ KRV_ANNOTATION_CLASS(SKIN_ANNO_START_VERTEX, SKIN_ANNOTATION, 3)
 KRV_ANNOTATION_CLASS(SKIN_ANNO_END_VERTEX, SKIN_ANNOTATION, 3)
 };
 
+// Further role: the faces merged into the blend face (one carrier, a list, or none).
 KRV_ANNOTATION_CLASS(BLEND_ANNO_EDGE, BLEND_ANNOTATION, 3)
+    enum : int { eMerged = 2 };
+    ENTITY* merged() const { return entity(eMerged); }
 };
 KRV_ANNOTATION_CLASS(BLEND_ANNO_VERTEX, BLEND_ANNOTATION, 3)
 };

@@ -100,9 +100,11 @@ void ENTITY::lose() {
     lose_attribs();
     delist();
     m_lost = true;
-    const bool kept = KRV_history::note_lost(this);
+    const KRV_history::loss fate = KRV_history::note_lost(this);
     unhook();
-    if (!kept) to_free().push_back(this);
+    if (fate == KRV_history::loss::kept) return;
+    if (fate == KRV_history::loss::made) KRV_history::note_discarded(this);
+    to_free().push_back(this);
 }
 
 HISTORY_STREAM* ENTITY::history() const { return KRV_history::live_stream(m_history); }

@@ -29,18 +29,15 @@ void note_change(ENTITY* entity) {
     history_core::add_record(entity, 2, history_core::make_backup(entity), before);
 }
 
-bool note_lost(ENTITY* entity) {
-    if (entity->is_backup_copy() || live_stream(EntityInternals::history_field(entity)) == nullptr) return false;
+loss note_lost(ENTITY* entity) {
+    if (entity->is_backup_copy() || live_stream(EntityInternals::history_field(entity)) == nullptr) return loss::free;
     // lose() called backup() first, so the open board holds the entity unless a roll is
     // running (nothing is recorded then, and the entity goes at once).
     BULLETIN* current = entity->rollback();
-    if (current == nullptr || !history_core::in_open_board(current, entity->history())) return false;
-    if (current->type == 1) {
-        history_core::drop(current); // made and lost in one board: nothing to undo
-        return false;
-    }
+    if (current == nullptr || !history_core::in_open_board(current, entity->history())) return loss::free;
+    if (current->type == 1) return loss::made; // nothing to undo once it is unhooked
     current->type = 3;
-    return true;
+    return loss::kept;
 }
 
 void note_restored(ENTITY* entity, HISTORY_STREAM* stream) {

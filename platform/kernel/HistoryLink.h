@@ -14,13 +14,21 @@ namespace KRV_history {
 void note_created(ENTITY* entity);
 // The entity's data is about to change (ENTITY::backup); also a kernel call for the hooks.
 void note_change(ENTITY* entity);
+// What a history does with an entity being lost (note_lost).
+enum class loss {
+    kept, // a deletion record keeps it for undo: the kernel does not free it
+    made, // made in the open board: freed once unhooked, after note_discarded
+    free, // nothing needs it: the kernel frees it
+};
 // The entity leaves the model: its owner, chain place and attributes' losses are done, it
-// is still hooked into its structures. True when a history keeps the object for undo, in
-// which case the kernel does not free it.
-bool note_lost(ENTITY* entity);
+// is still hooked into its structures. For `made`, the creation record stays until the
+// entity is unhooked: unhooking can fail, and the record is then what makes the failed
+// bracket's roll free it, after every frame of its lose has let go of it.
+loss note_lost(ENTITY* entity);
 // A restore read the entity into `stream` (may be null); called before any fix_pointers.
 void note_restored(ENTITY* entity, HISTORY_STREAM* stream);
-// A failed restore is about to free an entity it made.
+// The kernel is about to free an entity made in the open board (by a failed restore, or
+// lost and unhooked): its creation record goes.
 void note_discarded(ENTITY* entity);
 // make_copy made `copy` of `source`: the copy answers the source's history.
 void note_copied(const ENTITY* source, ENTITY* copy);

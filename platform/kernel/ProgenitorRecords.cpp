@@ -23,6 +23,11 @@ std::int32_t ProgenitorRecord::number(int i) const {
     return n;
 }
 
+void ProgenitorRecord::append_carriers(ENTITY_LIST& out) const {
+    for (ENTITY* e : m_carriers)
+        if (e != nullptr) out.add(e);
+}
+
 void ProgenitorRecord::number_into(int i, int& out) const {
     if (i >= 0 && i < static_cast<int>(m_numbers.size())) out = m_numbers[static_cast<std::size_t>(i)];
 }

@@ -38,6 +38,8 @@ protected:
     const ENTITY_LIST& list() const { return m_list; }
     void append_list(ENTITY_LIST& out) const { out.add(m_list); }
     std::int32_t number(int i) const;
+    // Appends every carrier place the record fills, in place order.
+    void append_carriers(ENTITY_LIST& out) const;
     // Writes number i into `out` when the record has it; else leaves `out` as it is.
     void number_into(int i, int& out) const;
 
@@ -80,13 +82,15 @@ KRV_PROGENITOR_RECORD(SkinProgenitor)
     // has no numbers for keep the caller's values.
     bool get_progenitors_data(int index, ATTRIB_TAG*& carrier, int& whole, int& second) const;
 };
-// Carriers: secondary. List: blend progenitors. Numbers: how many of the list are merged
+// Carriers: the secondary progenitors (any number). List: blend progenitors. Numbers: how many of the list are merged
 // progenitors (taken from its end), then how many of those are unmerged cap faces.
 KRV_PROGENITOR_RECORD(BlendProgenitor)
     void get_blend_progenitors(ENTITY_LIST& out) const;
     ATTRIB_TAG* get_secondary_progenitor() const { return tag(0); }
     void get_merged_progenitors(ENTITY_LIST& out) const;
     void get_unmerged_capface_progenitors(ENTITY_LIST& out) const;
+    // Every secondary carrier (the single form above answers the first).
+    void get_secondary_progenitor(ENTITY_LIST& out) const { append_carriers(out); }
 };
 KRV_PROGENITOR_RECORD(ReblendProgenitor)
 };

@@ -175,6 +175,31 @@ TEST_F(HistoryTest, AnEntityMadeInAnOuterBracketAndLostInAnInnerOneGoesWhenTheyJ
     v->lose();
 }
 
+// Call 1 of the tag's lose is its own backup, 2 to 4 are its unhooking (itself, the owner,
+// the older tag): after each, the roll frees the tag once and puts the chain back.
+TEST_F(HistoryTest, AnEntityMadeInABracketWhoseLoseFailsGoesWithTheRollBack) {
+    VERTEX* v = KRV::make_vertex({0, 0, 0});
+    auto* older = new ATTRIB_TAG(v, nullptr, 1);
+    ASSERT_TRUE(api_note_state().ok());
+    const std::int64_t blocks = live();
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("failing call " + std::to_string(k));
+        bool lost = false;
+        const outcome o = KRV::api_bracket([&] {
+            auto* tag = new ATTRIB_TAG(v, nullptr, 2);
+            KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, k - 1);
+            tag->lose();
+            lost = true;
+        });
+        EXPECT_EQ(o.error_number(), KRV_ERR_BAD_ARGUMENT);
+        EXPECT_FALSE(lost);
+        EXPECT_EQ(live(), blocks);
+        EXPECT_EQ(v->attrib(), older);
+        EXPECT_EQ(older->previous(), nullptr);
+    }
+    v->lose();
+}
+
 TEST_F(HistoryTest, BracketsNestInsideOwnerEvents) {
     BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
     EDGE* edge = block->lump()->shell()->face()->loop()->start()->edge();

@@ -292,6 +292,30 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              KRV::boolean_created_topology(t.edge);
              EXPECT_EQ(g_hooked, std::vector<ENTITY*>{t.face});
          }},
+        {"a blend edge names its merged faces; a blend record lists its secondary carriers",
+         [](OperationRecordsTest& t) {
+             KRV::modelling_step step;
+             PayloadTag *a = nullptr, *b = nullptr, *c = nullptr;
+             BLEND_ANNO_EDGE* blend = nullptr;
+             ASSERT_TRUE(KRV::api_bracket([&] {
+                 a = new PayloadTag(t.edge, 1);
+                 b = new PayloadTag(t.face, 2);
+                 c = new PayloadTag(t.other, 3);
+                 blend = step.annotate<BLEND_ANNO_EDGE>(static_cast<ENTITY*>(a), static_cast<ENTITY*>(t.face),
+                                                        static_cast<ENTITY*>(b));
+             }).ok());
+             EXPECT_EQ(blend->merged(), b);
+             auto* none = progenitor_cast<BlendProgenitor>(step.record<BlendProgenitor>({1, {}, {a}, {}}));
+             auto* two = progenitor_cast<BlendProgenitor>(step.record<BlendProgenitor>({1, {b, nullptr, c}, {a}, {}}));
+             ENTITY_LIST out;
+             none->get_secondary_progenitor(out);
+             EXPECT_EQ(out.count(), 0);
+             two->get_secondary_progenitor(out);
+             ASSERT_EQ(out.count(), 2);
+             EXPECT_EQ(out[0], b);
+             EXPECT_EQ(out[1], c);
+             EXPECT_EQ(two->get_secondary_progenitor(), b);
+         }},
         {"the wrapper mark and the annotation tie sit at level 3",
          [](OperationRecordsTest& t) {
              ATTRIB* wrapper = nullptr;

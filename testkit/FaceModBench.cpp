@@ -1,0 +1,182 @@
+#include "testkit/FaceModBench.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "attributes/NameTagAttrib.h"
+#include "platform/kernel/ApiBracket.h"
+#include "platform/kernel/Builders.h"
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/Geometry.h"
+#include "platform/kernel/GeometryQueries.h"
+#include "platform/kernel/Queries.h"
+#include "platform/kernel/Topology.h"
+#include "testkit/ModelNames.h"
+
+bool TQxFaceModHost::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
+                                          std::vector<ENTITY*>& entities) {
+    if (m_edgesUnderFaceKind && kinds == eAnnoEntityFace)
+        kinds = static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge);
+    return TQxBuilderHost::GetAnnotatedEntities(context, kinds, entities);
+}
+
+bool TQxFaceModHost::IsEntityNamable(ENTITY* entity) {
+    if (HasAnswerFor("IsEntityNamable", entity)) return TQxBuilderHost::IsEntityNamable(entity);
+    TQxBuilderHost::IsEntityNamable(entity);
+    return is_face(entity) || is_edge(entity) || is_vertex(entity);
+}
+
+bool TQxFaceModHost::MakeEmbeddedName(void* nameBuilder, ENTITY* entity, KRVTQxEmbeddedName& name) {
+    if (HasAnswerFor("MakeEmbeddedName", nameBuilder)) return TQxBuilderHost::MakeEmbeddedName(nameBuilder, entity, name);
+    TQxBuilderHost::MakeEmbeddedName(nameBuilder, entity, name);
+    auto* builder = static_cast<KRVTQxEmbeddedNameBuilder*>(nameBuilder);
+    name = builder != nullptr ? builder->GetEmbeddedName(entity) : KRVTQxEmbeddedName();
+    return name.IsNotNull();
+}
+
+PdGePoint2d TQxFaceModHost::param_surface(SURFACE* geometry, const PdGePoint3d& point, const PdGePoint2d* guess) {
+    if (HasAnswerFor("param_surface", geometry)) return TQxBuilderHost::param_surface(geometry, point, guess);
+    TQxBuilderHost::param_surface(geometry, point, guess);
+    double u = 0.0, v = 0.0;
+    if (geometry == nullptr || !KRV::surface_param(geometry->equation(), KRV::position(point.x, point.y, point.z), u, v))
+        return PdGePoint2d();
+    return PdGePoint2d(u, v);
+}
+
+PdGePoint3d TQxFaceModHost::edge_mid_position(EDGE* edge, const PdGeMatrix3d* transform) {
+    if (HasAnswerFor("edge_mid_position", edge)) return TQxBuilderHost::edge_mid_position(edge, transform);
+    TQxBuilderHost::edge_mid_position(edge, transform);
+    if (edge == nullptr || edge->coedge() == nullptr) return PdGePoint3d();
+    const KRV::position p = coedge_mid_pos(edge->coedge());
+    return PdGePoint3d(p.x(), p.y(), p.z());
+}
+
+void TQxFaceModHost::get_manifold_adjacent_faces(EDGE* edge, FACE*& first, FACE*& second) {
+    if (HasAnswerFor("get_manifold_adjacent_faces", edge))
+        return TQxBuilderHost::get_manifold_adjacent_faces(edge, first, second);
+    TQxBuilderHost::get_manifold_adjacent_faces(edge, first, second);
+    first = second = nullptr;
+    COEDGE* c = edge != nullptr ? edge->coedge() : nullptr;
+    if (c == nullptr) return;
+    first = c->loop() != nullptr ? c->loop()->face() : nullptr;
+    COEDGE* p = c->partner();
+    second = p != nullptr && p != c && p->loop() != nullptr ? p->loop()->face() : nullptr;
+}
+
+void TQxFaceModHost::get_manifold_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) {
+    if (HasAnswerFor("get_manifold_adjacent_faces", entity))
+        return TQxBuilderHost::get_manifold_adjacent_faces(entity, faces);
+    TQxBuilderHost::get_manifold_adjacent_faces(entity, faces);
+    if (entity == nullptr) return;
+    for (FACE* f : TQxListed<FACE>(entity, api_get_faces)) faces.push_back(f);
+}
+
+bool TQxFaceModHost::KeepFirst(TQxNameTagAttrib* first, TQxNameTagAttrib* second) {
+    m_pairs.emplace_back(first, second);
+    m_lost.push_back(second != nullptr ? second->GetFeatureIdentifier() : KRVTQxFeatureIdentifier());
+    if (second != nullptr && second != first) second->lose();
+    return true;
+}
+
+bool TQxFaceModHost::ProcessFaceMergeData(std::uint32_t version, ENTITY* entity, TQxNameTagAttrib* current,
+                                          TQxNameTagAttrib* incoming, bool flag) {
+    TQxBuilderHost::ProcessFaceMergeData(version, entity, current, incoming, flag);
+    return KeepFirst(current, incoming);
+}
+
+bool TQxFaceModHost::ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first,
+                                                   TQxNameTagAttrib* second, bool flag) {
+    TQxBuilderHost::ProcessFaceMergeDataWithOrder(version, first, second, flag);
+    return KeepFirst(first, second);
+}
+
+// ---- the chamfered block
+
+namespace {
+// One straight edge per vertex pair, whichever way a face runs along it.
+class EdgeMaker {
+public:
+    EDGE* operator()(VERTEX* a, VERTEX* b) {
+        const auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        auto found = m_edges.find(key);
+        if (found != m_edges.end()) return found->second;
+        return m_edges[key] = KRV::make_straight_edge(a, b);
+    }
+    FACE* Face(const std::vector<VERTEX*>& chain) {
+        std::vector<EDGE*> edges;
+        for (std::size_t i = 0; i < chain.size(); ++i) edges.push_back((*this)(chain[i], chain[(i + 1) % chain.size()]));
+        return KRV::make_planar_face(edges);
+    }
+
+private:
+    std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> m_edges;
+};
+} // namespace
+
+TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
+    const bool ok = KRV::api_bracket([&] {
+        input = KRV::make_block({0, 0, 0}, {1, 1, 1});
+        auto v = [](double x, double y, double z) { return KRV::make_vertex({x, y, z}); };
+        VERTEX* a0 = v(0, 0, 0);
+        VERTEX* a1 = v(1, 0, 0);
+        VERTEX* a2 = v(1, 1, 0);
+        VERTEX* a3 = v(0, 1, 0);
+        VERTEX* b2 = v(1, 1, 1);
+        VERTEX* b3 = v(0, 1, 1);
+        VERTEX* f0 = v(0, 0, 0.75);
+        VERTEX* f1 = v(1, 0, 0.75);
+        VERTEX* t0 = v(0, 0.25, 1);
+        VERTEX* t1 = v(1, 0.25, 1);
+        // The split points, when the chamfer is in two.
+        VERTEX* fm = twoPieces ? v(0.5, 0, 0.75) : nullptr;
+        VERTEX* tm = twoPieces ? v(0.5, 0.25, 1) : nullptr;
+        auto through = [](std::vector<VERTEX*> chain, std::size_t after, VERTEX* extra) {
+            if (extra != nullptr) chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(after) + 1, extra);
+            return chain;
+        };
+        EdgeMaker edge;
+        FACE* bottom = edge.Face({a0, a3, a2, a1});
+        top = edge.Face(through({t0, t1, b2, b3}, 0, tm));
+        front = edge.Face(through({a0, a1, f1, f0}, 2, fm));
+        FACE* back = edge.Face({a2, a3, b3, b2});
+        left = edge.Face({a0, f0, t0, b3, a3});
+        right = edge.Face({a1, a2, b2, t1, f1});
+        if (twoPieces) chamferPieces = {edge.Face({f0, fm, tm, t0}), edge.Face({fm, f1, t1, tm})};
+        else chamferPieces = {edge.Face({f0, f1, t1, t0})};
+        chamfer = chamferPieces.front();
+        faces = {bottom, top, front, back, left, right};
+        faces.insert(faces.end(), chamferPieces.begin(), chamferPieces.end());
+        body = KRV::make_body(faces);
+        VERTEX* fEnd = twoPieces ? fm : f1;
+        VERTEX* tEnd = twoPieces ? tm : t1;
+        chamferFront = edge(f0, fEnd);
+        chamferRight = edge(fEnd, tEnd);
+        chamferTop = edge(tEnd, t0);
+        chamferLeft = edge(t0, f0);
+    }).ok();
+    if (!ok) throw std::runtime_error("the chamfered block could not be built");
+    inputFaces = TQxListed<FACE>(input, api_get_faces);
+    inputEdges = TQxListed<EDGE>(input, api_get_edges);
+    inputVertices = TQxListed<VERTEX>(input, api_get_vertices);
+    for (std::size_t i = 0; i < inputFaces.size(); ++i) names.names[inputFaces[i]] = KRVTQxEmbeddedName(std::uint32_t(11 + i));
+    for (std::size_t i = 0; i < inputEdges.size(); ++i) names.names[inputEdges[i]] = KRVTQxEmbeddedName(std::uint32_t(21 + i));
+    for (std::size_t i = 0; i < inputVertices.size(); ++i)
+        names.names[inputVertices[i]] = KRVTQxEmbeddedName(std::uint32_t(41 + i));
+    for (std::size_t i = 0; i + chamferPieces.size() < faces.size(); ++i) names.names[faces[i]] = KRVTQxEmbeddedName(std::uint32_t(61 + i));
+    // The input block's front-top edge: the one on its front (y low) and top (z high) faces.
+    chamferedEdge = CommonEdge(inputFaces[2], inputFaces[1]);
+}
+
+TQxChamferedBlock::~TQxChamferedBlock() {
+    KRV::api_bracket([&] {
+        if (body != nullptr) body->lose();
+        if (input != nullptr) input->lose();
+    });
+}
+
+EDGE* TQxChamferedBlock::CommonEdge(FACE* a, FACE* b) {
+    for (EDGE* e : TQxListed<EDGE>(a, api_get_edges))
+        for (EDGE* f : TQxListed<EDGE>(b, api_get_edges))
+            if (e == f) return e;
+    return nullptr;
+}

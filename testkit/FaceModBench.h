@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "testkit/BuilderBench.h"
+
+class BODY;
+class EDGE;
+class FACE;
+class VERTEX;
+
+// The builder host for the face-modification families (blend, taper, thicken, face edit):
+// the builder host's answers, and from the stand-in's model (unless a test scripts the
+// operation for the entity with AnswerFor):
+// - IsEntityNamable: true for faces, edges and vertices;
+// - MakeEmbeddedName: the name builder's GetEmbeddedName (false for name 0);
+// - param_surface: the kernel's (u, v) of the point on the surface;
+// - edge_mid_position: the point halfway along the edge;
+// - get_manifold_adjacent_faces: the faces of an edge's first two coedges; the faces
+//   around any other entity;
+// - ProcessFaceMergeData and ProcessFaceMergeDataWithOrder: keep the first tag and lose
+//   the second (detached duplicates included), recorded as a pointer pair, the second's
+//   feature identifier (read before it goes) and a face merge; answer true.
+class TQxFaceModHost : public TQxBuilderHost {
+public:
+    // With the switch on, the face kind of the annotated entities (eAnnoEntityFace) lists the
+    // operation's edges too, as a blend's application does for the blend-tag versions.
+    void SetEdgesUnderFaceKind(bool on) { m_edgesUnderFaceKind = on; }
+    bool GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds, std::vector<ENTITY*>& entities) override;
+    const std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>>& MergePairs() const { return m_pairs; }
+    // Per pair, the identifier of the tag that went (empty for none).
+    const std::vector<KRVTQxFeatureIdentifier>& LostIdentifiers() const { return m_lost; }
+
+    bool IsEntityNamable(ENTITY* entity) override;
+    bool MakeEmbeddedName(void* nameBuilder, ENTITY* entity, KRVTQxEmbeddedName& name) override;
+    PdGePoint2d param_surface(SURFACE* geometry, const PdGePoint3d& point, const PdGePoint2d* guess) override;
+    PdGePoint3d edge_mid_position(EDGE* edge, const PdGeMatrix3d* transform) override;
+    void get_manifold_adjacent_faces(EDGE* edge, FACE*& first, FACE*& second) override;
+    void get_manifold_adjacent_faces(ENTITY* entity, std::vector<FACE*>& faces) override;
+    bool ProcessFaceMergeData(std::uint32_t version, ENTITY* entity, TQxNameTagAttrib* current,
+                              TQxNameTagAttrib* incoming, bool flag) override;
+    bool ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first, TQxNameTagAttrib* second,
+                                       bool flag) override;
+
+private:
+    bool KeepFirst(TQxNameTagAttrib* first, TQxNameTagAttrib* second);
+    std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> m_pairs;
+    std::vector<KRVTQxFeatureIdentifier> m_lost;
+    bool m_edgesUnderFaceKind = false;
+};
+
+// The unit block with its edge along x at y = 0, z = 1 replaced by a planar chamfer face
+// (from z = 0.75 on the front face to y = 0.25 on the top face), built from planar faces;
+// beside it the unit block the chamfer was made from (the input block), whose faces,
+// edges and vertices are named in `names` (faces 11 to 16, edges 21 to 32, vertices 41 to
+// 48, in the kernel's listing order), as are the chamfered body's faces (61 and on, in
+// `faces` order; the chamfer face has no name). With `twoPieces` the chamfer is two faces
+// split at x = 0.5 (as a blend leaves a face it made twice), the front and top faces
+// running through the split points. Construct it with a host installed.
+class TQxChamferedBlock {
+public:
+    explicit TQxChamferedBlock(bool twoPieces = false);
+    ~TQxChamferedBlock();
+    TQxChamferedBlock(const TQxChamferedBlock&) = delete;
+    TQxChamferedBlock& operator=(const TQxChamferedBlock&) = delete;
+
+    // The edge of two faces of the chamfered body, null when they share none.
+    static EDGE* CommonEdge(FACE* a, FACE* b);
+
+    BODY* input = nullptr;
+    std::vector<FACE*> inputFaces;
+    std::vector<EDGE*> inputEdges;
+    std::vector<VERTEX*> inputVertices;
+    // The input block's chamfered edge.
+    EDGE* chamferedEdge = nullptr;
+
+    BODY* body = nullptr;
+    // bottom, top, front, back, left, right, then the chamfer's pieces.
+    std::vector<FACE*> faces;
+    FACE* top = nullptr;
+    FACE* front = nullptr;
+    FACE* left = nullptr;
+    FACE* right = nullptr;
+    // The chamfer (its piece at x = 0 when in two) and its pieces.
+    FACE* chamfer = nullptr;
+    std::vector<FACE*> chamferPieces;
+    // The edges round the chamfer (round its piece at x = 0 when in two): front (on the
+    // front face), right (on the right face, or the other piece), top, left.
+    EDGE* chamferFront = nullptr;
+    EDGE* chamferRight = nullptr;
+    EDGE* chamferTop = nullptr;
+    EDGE* chamferLeft = nullptr;
+    TQxMapNameBuilder names;
+};
