@@ -66,6 +66,21 @@ std::unique_ptr<TQxTagBldrBlend_03> Make(TQxMapNameBuilder* names, BODY* combine
     return b;
 }
 
+// The blend-tag versions; 04 reads as 03 does, 06 as 05.
+struct TagVersion {
+    const char* name;
+    bool as05;
+    std::unique_ptr<TQxTagBldrBlend_03> (*make)(TQxMapNameBuilder*);
+};
+const std::vector<TagVersion>& TagVersions() {
+    static const std::vector<TagVersion> versions = {
+        {"03", false, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_03>(n); }},
+        {"04", false, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_04>(n); }},
+        {"05", true, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_05>(n); }},
+        {"06", true, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_06>(n); }}};
+    return versions;
+}
+
 // ---- the kind table
 
 TEST(BlendKindTable, EachCarrierTurnsTheKindAsTheTableSays) {
@@ -143,17 +158,12 @@ TEST_F(BlendTest, FaceRecordsGiveBlendTagsByTheKindTable) {
              t.host->AddProgenitor(t.Context(), t.Chamfer(), other);
          }, {}, 0},
     };
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TQxTagBldrBlend_03>(TQxMapNameBuilder*)>>>
-        versions = {{"03", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_03>(n); }},
-                    {"04", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_04>(n); }},
-                    {"05", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_05>(n); }},
-                    {"06", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_06>(n); }}};
     for (const Case& c : cases)
-        for (const auto& [version, make] : versions) {
-            SCOPED_TRACE(std::string(c.name) + " / " + version);
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
             Fresh();
             c.arrange(*this);
-            auto builder = make(&block->names);
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             EXPECT_EQ(BlendTags(*this, Chamfer()), c.tags);
             EXPECT_EQ(builder->BlendFaces(), std::vector<FACE*>(c.blendFaces, Chamfer()));
@@ -190,12 +200,13 @@ TEST_F(BlendTest, ExtendedFacesByVersion) {
         {"named: the dependency only", true, [](BlendTest& t) -> ENTITY* { return t.Carrier(t.InFace(0), 11); }, {}},
     };
     for (const Case& c : cases)
-        for (bool v05 : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (v05 ? " / 05" : " / 03"));
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
+            const bool v05 = version.as05;
             Fresh();
             if (c.named) OldName(Chamfer());
             Record(Chamfer(), 6, {Carrier(InFace(2), 13)}, {c.capFace(*this)}, {1, 1});
-            auto builder = v05 ? Make<TQxTagBldrBlend_05>(&block->names) : Make<TQxTagBldrBlend_03>(&block->names);
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             EXPECT_EQ(BlendTags(*this, Chamfer()), v05 ? c.in05 : std::vector<Tag>{});
             EXPECT_EQ(TagUtil::GetFDA(Chamfer()) != nullptr, c.named);
@@ -250,8 +261,9 @@ TEST_F(BlendTest, EdgesOfAVertexBlendAndBoundaryEdges) {
         {"a type-8 record of another class: skipped", {8}, true, 0, 0, true, false, false, true},
     };
     for (const Case& c : cases)
-        for (bool v05 : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (v05 ? " / 05" : " / 03"));
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
+            const bool v05 = version.as05;
             Fresh();
             EDGE* edge = block->chamferFront;
             ENTITY* carrier = c.vertexCarrier ? Carrier(InVertex(0), 41) : Carrier(InEdge(0), 21);
@@ -263,7 +275,7 @@ TEST_F(BlendTest, EdgesOfAVertexBlendAndBoundaryEdges) {
                 if (c.otherClass) host->AddProgenitor(Context(), edge, step->record<BoolProgenitor>({type, {}, list, {}}));
                 else Record(edge, type, {}, list);
             }
-            auto builder = v05 ? Make<TQxTagBldrBlend_05>(&block->names) : Make<TQxTagBldrBlend_03>(&block->names);
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             const std::size_t n = v05 ? c.tags05 : c.tags03;
             COEDGE* coedge = TagUtil::get_coedge(edge);
