@@ -152,6 +152,8 @@ const ProgenitorMaker c_progenitorBuilders[] = {
     },
     [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder*) -> attrib_tag_callbacks* {
         return KRVTQxTagBuilder::CreateProgenitorBldr();
+    },    [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder* names) -> attrib_tag_callbacks* {
+        return TQxTagBldrBlend::CreateProgenitorBldr(names);
     },
 };
 
@@ -507,13 +509,18 @@ bool RunLoft(Pass& p) {
     return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations) && kept;
 }
 
-// The registered builders, one row each: a later family adds its row here.
 // The blend builders: the annotation versions (root, 00, 01), and the record versions (02
 // to 06, the later ones with or without a combined surface body).
 template <class B>
 bool RunBlend(Pass& p, B&& b) {
     b.SetNamingVersion(p.version);
-    return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+    // The blend's application lists the operation's edges under the face kind too, so the
+    // edge rules are reached; the other rows keep the plain listing.
+    auto* host = dynamic_cast<TQxBuilderHost*>(TagUtil::get_tag_callbacks());
+    if (host != nullptr) host->SetEdgesUnderFaceKind(true);
+    const bool done = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+    if (host != nullptr) host->SetEdgesUnderFaceKind(false);
+    return done;
 }
 bool RunBlendAnnotations(Pass& p) {
     TQxMapNameBuilder* names = &p.op.shape->names;
@@ -539,6 +546,7 @@ bool RunBlendRecords(Pass& p) {
     }
 }
 
+// The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
     Inputs inputs;

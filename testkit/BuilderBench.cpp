@@ -87,6 +87,8 @@ int TQxBuilderServices::PartitionScopes(const ENTITY* entity) const {
 bool TQxBuilderServices::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
                                               std::vector<ENTITY*>& entities) {
     TQxRecordingHost::GetAnnotatedEntities(context, kinds, entities);
+    if (m_edgesUnderFaceKind && kinds == eAnnoEntityFace)
+        kinds = static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge);
     const auto found = m_annotated.find(context);
     if (found == m_annotated.end()) return false;
     for (ENTITY* e : found->second)

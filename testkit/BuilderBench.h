@@ -100,6 +100,9 @@ public:
     }
     void SetTaperTracked(const ENTITY* entity, int index) { m_taperTracked.Set(entity, index); }
     void SetPartingLineSide(const ENTITY* entity, int side) { m_partingLineSides.Set(entity, side); }
+    // With the switch on, the face kind of the annotated entities (eAnnoEntityFace) lists the
+    // operation's edges too, as a blend's application does for the blend-tag versions.
+    void SetEdgesUnderFaceKind(bool on) { m_edgesUnderFaceKind = on; }
 
     bool GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds, std::vector<ENTITY*>& entities) override;
     bool GetProgenitors(const void* context, ENTITY* entity, std::vector<void*>& progenitors) override;
@@ -161,6 +164,7 @@ private:
     TQxEntityValues<ENTITY*, double> m_wrappers;
     TQxEntityValues<int> m_taperTracked;
     TQxEntityValues<int> m_partingLineSides;
+    bool m_edgesUnderFaceKind = false;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.

@@ -13,13 +13,6 @@
 #include "platform/kernel/Topology.h"
 #include "testkit/ModelNames.h"
 
-bool TQxFaceModHost::GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds,
-                                          std::vector<ENTITY*>& entities) {
-    if (m_edgesUnderFaceKind && kinds == eAnnoEntityFace)
-        kinds = static_cast<KRVEAnnoEntityType>(eAnnoEntityFace | eAnnoEntityEdge);
-    return TQxBuilderHost::GetAnnotatedEntities(context, kinds, entities);
-}
-
 bool TQxFaceModHost::IsEntityNamable(ENTITY* entity) {
     if (HasAnswerFor("IsEntityNamable", entity)) return TQxBuilderHost::IsEntityNamable(entity);
     TQxBuilderHost::IsEntityNamable(entity);
@@ -72,7 +65,6 @@ void TQxFaceModHost::get_manifold_adjacent_faces(ENTITY* entity, std::vector<FAC
 }
 
 bool TQxFaceModHost::KeepFirst(TQxNameTagAttrib* first, TQxNameTagAttrib* second) {
-    m_pairs.emplace_back(first, second);
     m_lost.push_back(second != nullptr ? second->GetFeatureIdentifier() : KRVTQxFeatureIdentifier());
     if (second != nullptr && second != first) second->lose();
     return true;

@@ -21,15 +21,10 @@ class VERTEX;
 // - get_manifold_adjacent_faces: the faces of an edge's first two coedges; the faces
 //   around any other entity;
 // - ProcessFaceMergeData and ProcessFaceMergeDataWithOrder: keep the first tag and lose
-//   the second (detached duplicates included), recorded as a pointer pair, the second's
-//   feature identifier (read before it goes) and a face merge; answer true.
+//   the second (detached duplicates included), recorded as the base's face merge and the
+//   second's feature identifier (read before it goes); answer true.
 class TQxFaceModHost : public TQxBuilderHost {
 public:
-    // With the switch on, the face kind of the annotated entities (eAnnoEntityFace) lists the
-    // operation's edges too, as a blend's application does for the blend-tag versions.
-    void SetEdgesUnderFaceKind(bool on) { m_edgesUnderFaceKind = on; }
-    bool GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds, std::vector<ENTITY*>& entities) override;
-    const std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>>& MergePairs() const { return m_pairs; }
     // Per pair, the identifier of the tag that went (empty for none).
     const std::vector<KRVTQxFeatureIdentifier>& LostIdentifiers() const { return m_lost; }
 
@@ -46,9 +41,7 @@ public:
 
 private:
     bool KeepFirst(TQxNameTagAttrib* first, TQxNameTagAttrib* second);
-    std::vector<std::pair<TQxNameTagAttrib*, TQxNameTagAttrib*>> m_pairs;
     std::vector<KRVTQxFeatureIdentifier> m_lost;
-    bool m_edgesUnderFaceKind = false;
 };
 
 // The unit block with its edge along x at y = 0, z = 1 replaced by a planar chamfer face

@@ -77,6 +77,16 @@ TQxAttribTag_NameTagAttribCopyHolder* AsCopyHolder(ENTITY* entity) {
                                                                    : nullptr;
 }
 
+// The duplicate as a name tag; anything else a class hands back is freed here.
+TQxNameTagAttrib* NameCopyOrFree(ATTRIB* duplicate) {
+    if (auto* copy = dynamic_cast<TQxNameTagAttrib*>(duplicate)) return copy;
+    if (duplicate != nullptr) {
+        duplicate->clear_rollback();
+        delete duplicate;
+    }
+    return nullptr;
+}
+
 // Appends the holder unless one equal by content is there already.
 void AppendDistinctHolder(ENTITY* entity, TQxCopyHolders& holders) {
     TQxAttribTag_NameTagAttribCopyHolder* holder = AsCopyHolder(entity);
@@ -104,7 +114,7 @@ ATTRIB_TAG* TQxProgenitorBldrBlend::MakeFaceCarrier(FACE* face) {
                 TQxLoggingOff off;
                 duplicate = tag->CopyNameToEntity(nullptr);
             }
-            if (auto* copy = dynamic_cast<TQxNameTagAttrib*>(duplicate))
+            if (TQxNameTagAttrib* copy = NameCopyOrFree(duplicate))
                 return new TQxAttribTag_NameTagAttribCopyHolder(face, name, copy);
         }
     } else {
@@ -249,7 +259,7 @@ TQxNameTagAttrib* TQxTagBldrBlend::ProcessBlendFaceMerge(FACE* face, const TQxCo
     for (TQxAttribTag_NameTagAttribCopyHolder* holder : holders) {
         if (holder == nullptr || holder->GetHeldNameTag() == nullptr) continue;
         TQxNameInPartition(face, [&] {
-            auto* copy = dynamic_cast<TQxNameTagAttrib*>(holder->GetHeldNameTag()->CopyNameToEntity(nullptr));
+            TQxNameTagAttrib* copy = NameCopyOrFree(holder->GetHeldNameTag()->CopyNameToEntity(nullptr));
             if (copy == nullptr) return;
             TagUtil::ProcessFaceMergeData(GetNamingVersion(), face, current, copy, false);
             current = TQxNameTagAttrib::FindOn(face);
@@ -305,9 +315,14 @@ void TQxTagBldrBlend_02::ProcessFace(FACE* face, const std::vector<void*>& recor
         }
         record->get_merged_progenitors(merged);
     });
+    NameFromEdgeRecords(face, edges, merged, EdgeBlendTagMaker(face));
+}
+
+void TQxTagBldrBlend::NameFromEdgeRecords(FACE* face, const ENTITY_LIST& edges, const ENTITY_LIST& merged,
+                                          const TagMaker& make) {
     if (edges.count() == 0) return;
     LoseNameTag(face);
     TQxCopyHolders holders;
     if (merged.count() > 0) ConvertMergedProgenitorsToCopyHolders(merged, holders);
-    NameFromEdgeCarriers(face, TQxBlendCarrierNames(edges), EdgeBlendTagMaker(face), holders, true);
+    NameFromEdgeCarriers(face, TQxBlendCarrierNames(edges), make, holders, true);
 }

@@ -94,6 +94,10 @@ protected:
     using TagMaker = std::function<TQxNameTagAttrib*(const KRVTQxEmbeddedName&)>;
     void NameFromEdgeCarriers(FACE* face, const std::vector<KRVTQxEmbeddedName>& names, const TagMaker& make,
                               const TQxCopyHolders& holders, bool registerAfter);
+    // The chain's tail for the record versions: with edge carriers the face's old name
+    // goes, the merged progenitors' holders (if any) join, and the chain runs, registering
+    // again.
+    void NameFromEdgeRecords(FACE* face, const ENTITY_LIST& edges, const ENTITY_LIST& merged, const TagMaker& make);
     TagMaker EdgeBlendTagMaker(FACE* face) const;
     // The entity-entity tag over the names (slot 5 orders them) inside the face's partition.
     void NameEntityEntity(FACE* face, const std::vector<KRVTQxEmbeddedName>& names);
@@ -136,12 +140,11 @@ private:
 // ---- blend tags (versions 03 to 06)
 
 // The kind a blend tag records for several input entities, updated per carrier by the
-// carrier's owner kind (kinds 0 and 3 are the id's own enumerators).
+// carrier's owner kind. Kinds 0 and 3 are the id's own (eNoProgType, eMatchByInclusion);
+// the others have no enumerator there.
 namespace TQxBlendKind {
-constexpr std::uint32_t eNone = 0;
 constexpr std::uint32_t eOneEdge = 1;
 constexpr std::uint32_t eOneVertex = 2;
-constexpr std::uint32_t eWithVertex = 3;
 constexpr std::uint32_t eFaces = 4;
 constexpr std::uint32_t eOneFace = 5;
 constexpr std::uint32_t eEdges = 6;
@@ -182,6 +185,9 @@ public:
     ~TQxTagBldrBlend_03() override;
 
     void ProcessAnnotations(const std::vector<ENTITY*>& annotations) override;
+    // Slot 2 asks the host for the records of the listed faces and edges only, and hands
+    // the records it has read straight to the face and edge rules: an override of slot 6
+    // or 7 is not called from here.
     void ProcessAnnotatedEntities(const void* context) override;
     // Slots 6 and 7: the entity's records from the host, then the face or edge rules.
     virtual void ProcessFace(const void* context, ENTITY* entity, TQxUsedNames& used);

@@ -28,14 +28,14 @@ const std::vector<TQxBlendKindRow>& TQxBlendKindRows() {
     using namespace TQxBlendKind;
     constexpr std::uint32_t any = TQxBlendKindRow::c_anyKind, same = TQxBlendKindRow::c_unchanged;
     static const std::vector<TQxBlendKindRow> rows = {
-        {c_vertex, any, eWithVertex},
-        {c_face, Kinds({eNone}), eOneFace},
+        {c_vertex, any, BlendId::eMatchByInclusion},
+        {c_face, Kinds({BlendId::eNoProgType}), eOneFace},
         {c_face, Kinds({eOneFace}), eFaces},
-        {c_face, Kinds({eWithVertex, eFaces, eFacesAndEdges}), same},
+        {c_face, Kinds({BlendId::eMatchByInclusion, eFaces, eFacesAndEdges}), same},
         {c_face, Kinds({eOneEdge, eEdges}), eFacesAndEdges},
-        {c_edge, Kinds({eNone}), eOneEdge},
+        {c_edge, Kinds({BlendId::eNoProgType}), eOneEdge},
         {c_edge, Kinds({eOneEdge}), eEdges},
-        {c_edge, Kinds({eWithVertex, eEdges, eFacesAndEdges}), same},
+        {c_edge, Kinds({BlendId::eMatchByInclusion, eEdges, eFacesAndEdges}), same},
         {c_edge, Kinds({eFaces, eOneFace}), eFacesAndEdges},
         {c_other, any, same},
     };
@@ -78,9 +78,10 @@ void TQxTagBldrBlend_03::ProcessAnnotations(const std::vector<ENTITY*>&) {}
 
 void TQxTagBldrBlend_03::ProcessAnnotatedEntities(const void* context) {
     TQxUsedNames& used = UsedNames();
-    TQxForEachAnnotatedEntity(context, eAnnoEntityFace, [&](ENTITY* entity, const std::vector<void*>& records) {
+    const auto faceOrEdge = [](ENTITY* e) { return TagUtil::entity_is_face(e) || TagUtil::entity_is_edge(e); };
+    TQxForEachAnnotatedEntity(context, eAnnoEntityFace, faceOrEdge, [&](ENTITY* entity, const std::vector<void*>& records) {
         if (TagUtil::entity_is_face(entity)) ProcessFaceRecords(static_cast<FACE*>(entity), records, used);
-        else if (TagUtil::entity_is_edge(entity)) ProcessEdgeRecords(static_cast<EDGE*>(entity), records, used);
+        else ProcessEdgeRecords(static_cast<EDGE*>(entity), records, used);
     });
     PostProcess_SurfaceBoundaryEntities(used);
     used.Report(GetEmbeddedNameBuilder());
@@ -128,7 +129,7 @@ void TQxTagBldrBlend_03::ProcessFaceRecords(FACE* face, const std::vector<void*>
         ENTITY_LIST blend;
         record->get_blend_progenitors(blend);
         if (blend.count() >= 2) {
-            std::uint32_t kind = TQxBlendKind::eNone;
+            std::uint32_t kind = BlendId::eNoProgType;
             BlendId::NameSet primary;
             for (int i = 0; i < blend.count(); ++i)
                 if (const TQxAttribTagEmbeddedName* carrier = TQxBlendCarrier(blend[i])) {
@@ -154,15 +155,10 @@ void TQxTagBldrBlend_03::ProcessFaceRecords(FACE* face, const std::vector<void*>
         }
         record->get_merged_progenitors(merged);
     });
-    if (edges.count() == 0) return;
-    LoseNameTag(face);
-    TQxCopyHolders holders;
-    if (merged.count() > 0) ConvertMergedProgenitorsToCopyHolders(merged, holders);
-    const TagMaker make = [&](const KRVTQxEmbeddedName& name) -> TQxNameTagAttrib* {
+    NameFromEdgeRecords(face, edges, merged, [&](const KRVTQxEmbeddedName& name) -> TQxNameTagAttrib* {
         m_blendFaces.push_back(face);
         return new TQxBlendTagAttrib(face, get_featureIdentifier(), MakeId(TQxBlendKind::eOneEdge, {name}, {}));
-    };
-    NameFromEdgeCarriers(face, TQxBlendCarrierNames(edges), make, holders, true);
+    });
 }
 
 void TQxTagBldrBlend_03::TagVertexBlendEdge(EDGE* edge, const TQxAttribTagEmbeddedName* carrier, TQxUsedNames& used) {

@@ -77,18 +77,25 @@ void TQxDispatchAnnotations(Builder& builder, const std::vector<ENTITY*>& annota
     }
 }
 
-// f(entity, records) for each entity the host lists for the operation, in host order;
-// the records as the host gives them (elements may be null).
-template <class F>
-void TQxForEachAnnotatedEntity(const void* context, KRVEAnnoEntityType kinds, F&& f) {
+// f(entity, records) for each entity the host lists for the operation that `keep` accepts,
+// in host order (the host is asked for no other entity's records); the records as the host
+// gives them (elements may be null).
+template <class Keep, class F>
+void TQxForEachAnnotatedEntity(const void* context, KRVEAnnoEntityType kinds, Keep&& keep, F&& f) {
     std::vector<ENTITY*> entities;
     if (!TagUtil::GetAnnotatedEntities(context, kinds, entities)) return;
     for (ENTITY* entity : entities) {
-        if (entity == nullptr) continue;
+        if (entity == nullptr || !keep(entity)) continue;
         std::vector<void*> records;
         TagUtil::GetProgenitors(context, entity, records);
         f(entity, records);
     }
+}
+
+// The same over every listed entity.
+template <class F>
+void TQxForEachAnnotatedEntity(const void* context, KRVEAnnoEntityType kinds, F&& f) {
+    TQxForEachAnnotatedEntity(context, kinds, [](ENTITY*) { return true; }, std::forward<F>(f));
 }
 
 // The record as class R, or null: the class is tested, so a record of another class is

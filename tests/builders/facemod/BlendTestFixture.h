@@ -44,11 +44,12 @@ public:
         NamedBlockWith::TearDown();
     }
     // A new block and step, and a host without records of earlier cases.
-    void Fresh() {
+    void Fresh() { FreshOn(new TQxFaceModHost); }
+    void FreshOn(TQxFaceModHost* newHost) {
         step.reset();
         block.reset();
         TagUtil::delete_tag_callbacks();
-        host = new TQxFaceModHost;
+        host = newHost;
         host->SetEdgesUnderFaceKind(true);
         TagUtil::set_tag_callbacks(host);
         block = std::make_unique<TQxChamferedBlock>();

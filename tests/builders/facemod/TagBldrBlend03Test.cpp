@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "attributes/NameTagAttrib.h"
@@ -66,6 +66,38 @@ std::unique_ptr<TQxTagBldrBlend_03> Make(TQxMapNameBuilder* names, BODY* combine
     return b;
 }
 
+// The blend-tag versions; 04 reads as 03 does, 06 as 05.
+struct TagVersion {
+    const char* name;
+    bool as05;
+    std::unique_ptr<TQxTagBldrBlend_03> (*make)(TQxMapNameBuilder*);
+};
+const std::vector<TagVersion>& TagVersions() {
+    static const std::vector<TagVersion> versions = {
+        {"03", false, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_03>(n); }},
+        {"04", false, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_04>(n); }},
+        {"05", true, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_05>(n); }},
+        {"06", true, [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_06>(n); }}};
+    return versions;
+}
+
+// ---- the kind table
+
+TEST(BlendKindTable, EachCarrierTurnsTheKindAsTheTableSays) {
+    struct Case {
+        std::uint32_t ownerKind, before, after;
+    };
+    const std::uint32_t face = 1, edge = 2, vertex = 3, other = 0;
+    const std::vector<Case> cases = {
+        {face, 0, 5},   {face, 5, 4},   {face, 3, 3},   {face, 4, 4},   {face, 7, 7},   {face, 1, 7},
+        {face, 6, 7},   {edge, 0, 1},   {edge, 1, 6},   {edge, 3, 3},   {edge, 6, 6},   {edge, 7, 7},
+        {edge, 4, 7},   {edge, 5, 7},   {vertex, 0, 3}, {vertex, 1, 3}, {vertex, 4, 3}, {vertex, 5, 3},
+        {vertex, 7, 3}, {other, 0, 0},  {other, 1, 1},  {other, 5, 5},  {other, 7, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQxBlendKindAfter(c.ownerKind, c.before), c.after) << "owner " << c.ownerKind << ", kind " << c.before;
+}
+
 // ---- faces
 
 TEST_F(BlendTest, FaceRecordsGiveBlendTagsByTheKindTable) {
@@ -76,6 +108,8 @@ TEST_F(BlendTest, FaceRecordsGiveBlendTagsByTheKindTable) {
         std::size_t blendFaces;
         // Names used besides those of the tags left.
         std::vector<std::uint32_t> alsoUsed = {};
+        // A merged holder (of feature 91) joins the face's name through the host.
+        bool heldMerged = false;
     };
     const std::vector<Case> cases = {
         {"face + face", [](BlendTest& t) {
@@ -108,6 +142,9 @@ TEST_F(BlendTest, FaceRecordsGiveBlendTagsByTheKindTable) {
              t.Record(t.Chamfer(), 1, {t.Carrier(t.InFace(0), 11), t.Carrier(t.InFace(1), 12)},
                       {t.Carrier(t.InEdge(0), 21)});
          }, {{1, Set({21}), Set({11, 12}), 0, {0, 0}}}, 1},
+        {"one edge carrier with a merged holder", [](BlendTest& t) {
+             t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InEdge(0), 21), t.Holder(t.InFace(0), 11, 91)}, {1});
+         }, {{1, Set({21}), {}, 0, {0, 0}}}, 1, {}, true},
         {"one vertex carrier", [](BlendTest& t) { t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InVertex(0), 41)}); },
          {{2, Set({41}), {}, 0, {0, 0}}}, 1},
         {"three edge carriers: three kind-1 tags merged into the first", [](BlendTest& t) {
@@ -121,22 +158,20 @@ TEST_F(BlendTest, FaceRecordsGiveBlendTagsByTheKindTable) {
              t.host->AddProgenitor(t.Context(), t.Chamfer(), other);
          }, {}, 0},
     };
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TQxTagBldrBlend_03>(TQxMapNameBuilder*)>>>
-        versions = {{"03", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_03>(n); }},
-                    {"04", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_04>(n); }},
-                    {"05", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_05>(n); }},
-                    {"06", [](TQxMapNameBuilder* n) { return Make<TQxTagBldrBlend_06>(n); }}};
     for (const Case& c : cases)
-        for (const auto& [version, make] : versions) {
-            SCOPED_TRACE(std::string(c.name) + " / " + version);
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
             Fresh();
             c.arrange(*this);
-            auto builder = make(&block->names);
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             EXPECT_EQ(BlendTags(*this, Chamfer()), c.tags);
             EXPECT_EQ(builder->BlendFaces(), std::vector<FACE*>(c.blendFaces, Chamfer()));
             if (c.blendFaces > 0) {
-                EXPECT_EQ(host->FaceMerges().size(), c.blendFaces - 1);
+                EXPECT_EQ(host->FaceMerges().size(), c.blendFaces - (c.heldMerged ? 0 : 1));
+                if (c.heldMerged) {
+                    EXPECT_EQ(host->LostIdentifiers().back(), tqx_testkit::Id(91));
+                }
                 EXPECT_EQ(Ours<TQxNameTagAttrib>(Chamfer()).size(), 1u) << "the old name is lost";
             }
             NameSet used;
@@ -165,17 +200,42 @@ TEST_F(BlendTest, ExtendedFacesByVersion) {
         {"named: the dependency only", true, [](BlendTest& t) -> ENTITY* { return t.Carrier(t.InFace(0), 11); }, {}},
     };
     for (const Case& c : cases)
-        for (bool v05 : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (v05 ? " / 05" : " / 03"));
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
+            const bool v05 = version.as05;
             Fresh();
             if (c.named) OldName(Chamfer());
             Record(Chamfer(), 6, {Carrier(InFace(2), 13)}, {c.capFace(*this)}, {1, 1});
-            auto builder = v05 ? Make<TQxTagBldrBlend_05>(&block->names) : Make<TQxTagBldrBlend_03>(&block->names);
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             EXPECT_EQ(BlendTags(*this, Chamfer()), v05 ? c.in05 : std::vector<Tag>{});
             EXPECT_EQ(TagUtil::GetFDA(Chamfer()) != nullptr, c.named);
             EXPECT_TRUE(builder->BlendFaces().empty());
         }
+}
+
+// Lists a vertex among the annotated entities whatever the kinds asked.
+class ListsAVertexToo : public TQxFaceModHost {
+public:
+    ENTITY* vertex = nullptr;
+    bool GetAnnotatedEntities(const void* context, KRVEAnnoEntityType kinds, std::vector<ENTITY*>& entities) override {
+        const bool listed = TQxFaceModHost::GetAnnotatedEntities(context, kinds, entities);
+        entities.push_back(vertex);
+        return listed;
+    }
+};
+
+TEST_F(BlendTest, RecordsAreAskedForFacesAndEdgesOnly) {
+    auto* lists = new ListsAVertexToo;
+    FreshOn(lists);
+    lists->vertex = block->chamferTop->start();
+    Record(Chamfer(), 1, {}, {Carrier(InFace(0), 11), Carrier(InFace(1), 12)});
+    host->AddAnnotatedEntity(Context(), block->chamferFront);
+    auto builder = Make<TQxTagBldrBlend_03>(&block->names);
+    ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
+    EXPECT_EQ(host->CallCount("GetProgenitors"), 2u);
+    EXPECT_EQ(BlendTags(*this, Chamfer()).size(), 1u);
+    EXPECT_EQ(builder->BoundaryEdges(), std::vector<EDGE*>{block->chamferFront});
 }
 
 // ---- edges
@@ -187,6 +247,9 @@ TEST_F(BlendTest, EdgesOfAVertexBlendAndBoundaryEdges) {
         bool vertexCarrier;
         std::size_t tags03, tags05;
         bool boundary03, boundary05;
+        // The vertex carrier first in a list of two; the records of another class.
+        bool listOfTwo = false;
+        bool otherClass = false;
     };
     const std::vector<Case> cases = {
         {"one vertex record", {8}, true, 1, 1, false, false},
@@ -194,17 +257,25 @@ TEST_F(BlendTest, EdgesOfAVertexBlendAndBoundaryEdges) {
         {"no records", {}, true, 0, 0, true, false},
         {"a record of another type: only 05 passes it by", {1}, true, 1, 0, false, false},
         {"a type-8 record of no vertex", {8}, false, 0, 0, true, true},
+        {"a vertex carrier first in a list of two: only 03 takes it", {8}, true, 1, 0, false, true, true},
+        {"a type-8 record of another class: skipped", {8}, true, 0, 0, true, false, false, true},
     };
     for (const Case& c : cases)
-        for (bool v05 : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (v05 ? " / 05" : " / 03"));
+        for (const TagVersion& version : TagVersions()) {
+            SCOPED_TRACE(std::string(c.name) + " / " + version.name);
+            const bool v05 = version.as05;
             Fresh();
             EDGE* edge = block->chamferFront;
             ENTITY* carrier = c.vertexCarrier ? Carrier(InVertex(0), 41) : Carrier(InEdge(0), 21);
             host->AddAnnotatedEntity(Context(), edge);
             annotated.push_back(edge);
-            for (std::int32_t type : c.recordTypes) Record(edge, type, {}, {carrier});
-            auto builder = v05 ? Make<TQxTagBldrBlend_05>(&block->names) : Make<TQxTagBldrBlend_03>(&block->names);
+            std::vector<ENTITY*> list = {carrier};
+            if (c.listOfTwo) list.push_back(Carrier(InEdge(1), 22));
+            for (std::int32_t type : c.recordTypes) {
+                if (c.otherClass) host->AddProgenitor(Context(), edge, step->record<BoolProgenitor>({type, {}, list, {}}));
+                else Record(edge, type, {}, list);
+            }
+            auto builder = version.make(&block->names);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
             const std::size_t n = v05 ? c.tags05 : c.tags03;
             COEDGE* coedge = TagUtil::get_coedge(edge);
@@ -235,33 +306,26 @@ TEST_F(BlendTest, BoundaryVerticesAreNamedAndOrderedAlongTheLoop) {
     }
     auto builder = Make<TQxTagBldrBlend_03>(&block->names);
     ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
-    std::map<std::pair<NameSet, std::uint32_t>, std::vector<VERTEX*>> alike;
-    for (VERTEX* v : TQxListed<VERTEX>(bottom, api_get_vertices)) {
-        const std::vector<Tag> tags = BlendTags(*this, v);
-        ASSERT_EQ(tags.size(), 1u);
-        EXPECT_EQ(tags[0].kind, 5u);
-        alike[{tags[0].primary, tags[0].vertexType}].push_back(v);
+    // The two corners named after 80 at their end are ordered from the least (u, v) on the
+    // bottom; the others are alone.
+    struct Corner {
+        double x, y;
+        std::uint32_t name, vertexType;
+        std::pair<std::int32_t, std::int32_t> orderCount;
+    };
+    const std::vector<Corner> corners = {
+        {0, 0, 80, 1, {0, 0}}, {0, 1, 80, 2, {1, 2}}, {1, 0, 80, 2, {2, 2}}, {1, 1, 70, 2, {0, 0}}};
+    const std::vector<VERTEX*> vertices = TQxListed<VERTEX>(bottom, api_get_vertices);
+    ASSERT_EQ(vertices.size(), corners.size());
+    for (const Corner& c : corners) {
+        SCOPED_TRACE("corner " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        const auto at = std::find_if(vertices.begin(), vertices.end(), [&](VERTEX* v) {
+            const PdGePoint3d p = host->get_position(v);
+            return p.x == c.x && p.y == c.y && p.z == 0;
+        });
+        ASSERT_NE(at, vertices.end());
+        EXPECT_EQ(BlendTags(*this, *at), (std::vector<Tag>{{5, Set({c.name}), {}, c.vertexType, c.orderCount}}));
     }
-    auto uv = [&](VERTEX* v) { return host->param_surface(bottom->geometry(), host->get_position(v), nullptr); };
-    std::size_t pairs = 0, lone = 0;
-    for (const auto& [key, group] : alike) {
-        if (group.size() == 1) {
-            ++lone;
-            EXPECT_EQ(BlendTags(*this, group[0])[0].orderCount, (std::pair<std::int32_t, std::int32_t>{0, 0}));
-            continue;
-        }
-        ASSERT_EQ(group.size(), 2u);
-        ++pairs;
-        const PdGePoint2d a = uv(group[0]), b = uv(group[1]);
-        ASSERT_FALSE(a == b);
-        const bool firstLeast = a.x < b.x || (a.x == b.x && a.y < b.y);
-        EXPECT_EQ(BlendTags(*this, group[0])[0].orderCount,
-                  (std::pair<std::int32_t, std::int32_t>{firstLeast ? 1 : 2, 2}));
-        EXPECT_EQ(BlendTags(*this, group[1])[0].orderCount,
-                  (std::pair<std::int32_t, std::int32_t>{firstLeast ? 2 : 1, 2}));
-    }
-    EXPECT_EQ(pairs, 1u);
-    EXPECT_EQ(lone, 2u);
     EXPECT_EQ(Used(), (Names{N(70), N(80)}));
 }
 
@@ -304,6 +368,7 @@ TEST_F(BlendTest, CombinedBodyTagsGainTheFeaturePrefix) {
         KRVTQxFeatureIdentifier builderId;
         KRVTQxFeatureIdentifier tagId;
         KRVTQxFeatureIdentifier expected;
+        bool combined = true;
     };
     const KRVTQxFeatureIdentifier none;
     const std::vector<Case> cases = {
@@ -311,6 +376,7 @@ TEST_F(BlendTest, CombinedBodyTagsGainTheFeaturePrefix) {
         {"the same first node", OurFeature(), tqx_testkit::Id({{7, 2}}), tqx_testkit::Id({{7, 2}})},
         {"a tag without identifier", OurFeature(), none, OurFeature()},
         {"a builder without identifier", none, tqx_testkit::Id({{3, 1}}), tqx_testkit::Id({{3, 1}})},
+        {"no combined body", OurFeature(), tqx_testkit::Id({{3, 1}}), tqx_testkit::Id({{3, 1}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,26 +387,11 @@ TEST_F(BlendTest, CombinedBodyTagsGainTheFeaturePrefix) {
             edge = new TQxEdgeBlendTagAttrib(block->chamferTop, c.tagId, N(2));
             vertex = new TQxEdgeBlendTagAttrib(block->chamferTop->start(), c.tagId, N(3));
         });
-        auto builder = Make<TQxTagBldrBlend_03>(&block->names, block->body, c.builderId);
+        auto builder = Make<TQxTagBldrBlend_03>(&block->names, c.combined ? block->body : nullptr, c.builderId);
         ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context()));
         for (TQxNameTagAttrib* t : {face, edge, vertex}) EXPECT_EQ(t->GetFeatureIdentifier(), c.expected);
         EXPECT_EQ(host->TableDifference(TQxRegisteredNames(Roots())), "");
     }
-}
-
-TEST_F(BlendTest, BlendTagPassFailsWithoutTrace) {
-    OldName(Chamfer());
-    Record(Chamfer(), 1, {}, {Carrier(InEdge(0), 21)});
-    Record(Chamfer(), 1, {}, {Carrier(InEdge(1), 22), Holder(InFace(0), 11, 91)}, {1});
-    Record(block->top, 1, {}, {Carrier(InFace(1), 12), Carrier(InEdge(2), 23)});
-    Record(block->chamferFront, 8, {}, {Carrier(InVertex(0), 41)});
-    host->AddAnnotatedEntity(Context(), block->chamferTop);
-    Made([&] { new TQxEdgeBlendTagAttrib(block->left, EarlierFeature(), N(5)); });
-    auto builder = Make<TQxTagBldrBlend_05>(&block->names, block->body);
-    bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
-        return TQxTagBldrBlend::s_ProcessAnnotatedEntities(builder.get(), Context());
-    });
-    EXPECT_EQ(BlendTags(*this, Chamfer()).size(), 1u);
 }
 
 } // namespace

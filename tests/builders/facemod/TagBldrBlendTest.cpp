@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "attributes/FeatureDependencyAttrib.h"
+#include "attributes/LocalFaceModifierTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/Topology.h"
+#include "testkit/TestNameTags.h"
 #include "tests/builders/facemod/BlendTestFixture.h"
 
 namespace {
@@ -95,6 +100,80 @@ TEST_F(BlendTest, ProgenitorBuilderCarriesNamesAndCopiesOfFaceNames) {
     }
 }
 
+// An attribute a name class may hand back as its duplicate that is no name tag; counts
+// the live ones.
+class Foreign : public ATTRIB {
+public:
+    Foreign() { ++s_alive; }
+    ~Foreign() override { --s_alive; }
+    static inline int s_alive = 0;
+};
+
+// A face name whose detached duplicate notes whether logging was on, and may throw or be
+// a Foreign.
+class ProbeTag : public TestNameTag<ProbeTag, TQxNameCopyVariant::eFaceOnly> {
+public:
+    static constexpr const char* c_typeName = "Test_BlendProbeTag";
+    using TestNameTag::TestNameTag;
+    enum class Copy { eName, eThrow, eForeign };
+    static inline Copy s_copy = Copy::eName;
+    static inline std::vector<bool> s_loggingSeen;
+    ATTRIB* CopyNameToEntity(ENTITY* target) override {
+        if (target != nullptr) return TestNameTag::CopyNameToEntity(target);
+        s_loggingSeen.push_back(logging_opt_on());
+        if (s_copy == Copy::eThrow) throw std::runtime_error("no duplicate");
+        if (s_copy == Copy::eForeign) return new Foreign;
+        return TestNameTag::CopyNameToEntity(target);
+    }
+};
+
+TEST_F(BlendTest, ProgenitorBuilderDuplicatesWithLoggingOff) {
+    ProbeTag::register_type();
+    struct Case {
+        const char* name;
+        bool loggingOn;
+        ProbeTag::Copy copy;
+        bool threw;
+        bool holder;
+    };
+    const std::vector<Case> cases = {
+        {"logging on: off for the duplicate, on after", true, ProbeTag::Copy::eName, false, true},
+        {"logging off: stays off", false, ProbeTag::Copy::eName, false, true},
+        {"the duplicate throws: logging back on", true, ProbeTag::Copy::eThrow, true, false},
+        {"a duplicate that is no name tag: freed, a plain carrier", true, ProbeTag::Copy::eForeign, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Made([&] { new ProbeTag(InFace(1), EarlierFeature(), 1); });
+        ProbeTag::s_copy = c.copy;
+        ProbeTag::s_loggingSeen.clear();
+        TQxProgenitorBldrBlend builder(&block->names);
+        set_logging(c.loggingOn ? 1 : 0);
+        ATTRIB_TAG* made = nullptr;
+        bool threw = false;
+        const outcome run = KRV::api_bracket([&] {
+            try {
+                made = TQxTagBldrBlend::Insure_Attrib_Tag(&builder, InFace(1));
+            } catch (const std::runtime_error&) {
+                threw = true;
+            }
+        });
+        EXPECT_EQ(logging_opt_on(), c.loggingOn);
+        set_logging(1);
+        ProbeTag::s_copy = ProbeTag::Copy::eName;
+        ASSERT_TRUE(run.ok());
+        EXPECT_EQ(ProbeTag::s_loggingSeen, std::vector<bool>{false});
+        EXPECT_EQ(threw, c.threw);
+        EXPECT_EQ(Foreign::s_alive, 0);
+        EXPECT_EQ(made != nullptr, !c.threw);
+        if (made != nullptr) {
+            EXPECT_EQ(TQxAttribTag_NameTagAttribCopyHolder::is_this(made), c.holder);
+            EXPECT_EQ(TQxBlendCarrierName(TQxBlendCarrier(made)), N(12));
+        }
+    }
+}
+
 TEST_F(BlendTest, ProgenitorBuilderCopiesPlainCarriersOnly) {
     ATTRIB_TAG* plain = Carrier(InEdge(0), 21);
     Holder(InFace(0), 11, 90);
@@ -138,6 +217,19 @@ std::size_t LastCall(const TQxRecordingHost& host, const std::string& operation)
     return 0;
 }
 
+// Scope 2 names (the case's check, the names used); scope 1 changes nothing. The table
+// follows the names either way.
+void CheckScope(BlendTest& t, std::uint32_t scope, const std::function<void()>& check, const Names& used) {
+    if (scope == 2) {
+        check();
+        EXPECT_EQ(t.Used(), used);
+    } else {
+        EXPECT_TRUE(t.Ours<TQxNameTagAttrib>(t.Chamfer()).empty());
+        EXPECT_TRUE(t.Used().empty());
+    }
+    EXPECT_EQ(t.host->TableDifference(TQxRegisteredNames(t.Roots())), "");
+}
+
 TEST_F(BlendTest, AnnotationPathNamesWhatTheBlendConsumed) {
     struct Case {
         const char* name;
@@ -155,6 +247,7 @@ TEST_F(BlendTest, AnnotationPathNamesWhatTheBlendConsumed) {
              EXPECT_EQ(EdgeNames(t, t.Chamfer()), (Names{N(21)}));
              EXPECT_EQ(TQxNameTagAttrib::FindOn(t.Chamfer())->GetFeatureIdentifier(), OurFeature()) << "old name lost";
              EXPECT_TRUE(t.host->FaceMerges().empty());
+             EXPECT_EQ(t.host->CallCount("AddToQuickLookUpTable"), 2u) << "the old name and the new tag, once each";
          },
          {N(21)}},
         {"edge blend from two carriers: one tag left, one merge, registered again",
@@ -243,28 +336,29 @@ TEST_F(BlendTest, AnnotationPathNamesWhatTheBlendConsumed) {
                 const std::vector<ENTITY*> annotations = c.arrange(*this);
                 auto builder = make(scope, &block->names);
                 ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotations(builder.get(), annotations));
-                if (scope == 2) {
-                    c.check(*this, std::string(version) != "00");
-                    EXPECT_EQ(Used(), c.used);
-                } else {
-                    EXPECT_TRUE(Ours<TQxNameTagAttrib>(Chamfer()).empty());
-                    EXPECT_TRUE(Used().empty());
-                }
-                EXPECT_EQ(host->TableDifference(TQxRegisteredNames(Roots())), "");
+                CheckScope(*this, scope, [&] { c.check(*this, std::string(version) != "00"); }, c.used);
             }
 }
 
-TEST_F(BlendTest, AnnotationPathFailsWithoutTrace) {
-    EE_LIST* in = List({Carrier(InEdge(0), 22), Carrier(InEdge(1), 21)});
-    EE_LIST* merged = List({Holder(InFace(0), 11, 91)});
-    const std::vector<ENTITY*> annotations = {Annotate<BLEND_ANNO_EDGE>(in, Chamfer(), merged),
-                                              Annotate<BLEND_ANNO_VERTEX>(Carrier(InVertex(0), 41), block->top)};
-    OldName(Chamfer());
-    TQxTagBldrBlend_01 builder(2, OurFeature(), &block->names);
-    bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
-        return TQxTagBldrBlend::s_ProcessAnnotations(&builder, annotations);
+TEST_F(BlendTest, AHeldNameWhoseDuplicateIsNoNameTagMergesNothing) {
+    ProbeTag::register_type();
+    ATTRIB_TAG* holder = nullptr;
+    Made([&] {
+        auto* old = new ProbeTag(InFace(0), EarlierFeature(), 1);
+        holder = new TQxAttribTag_NameTagAttribCopyHolder(
+            InFace(0), N(11), static_cast<TQxNameTagAttrib*>(old->CopyNameToEntity(nullptr)));
     });
-    EXPECT_EQ(EdgeNames(*this, Chamfer()), (Names{N(22)}));
+    const std::vector<ENTITY*> annotations = {
+        Annotate<BLEND_ANNO_EDGE>(Carrier(InEdge(0), 21), Chamfer(), holder)};
+    ProbeTag::s_copy = ProbeTag::Copy::eForeign;
+    TQxTagBldrBlend builder(2, OurFeature(), &block->names);
+    const bool done = TQxTagBldrBlend::s_ProcessAnnotations(&builder, annotations);
+    ProbeTag::s_copy = ProbeTag::Copy::eName;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(Foreign::s_alive, 0);
+    EXPECT_TRUE(host->FaceMerges().empty());
+    EXPECT_EQ(EdgeNames(*this, Chamfer()), (Names{N(21)}));
+    EXPECT_EQ(host->TableDifference(TQxRegisteredNames(Roots())), "");
 }
 
 // ---- version 02
@@ -285,6 +379,18 @@ TEST_F(BlendTest, ProgenitorPathNamesFacesFromTheirRecords) {
          [](BlendTest& t) {
              ASSERT_NE(TagUtil::GetFDA(t.Chamfer()), nullptr);
              EXPECT_EQ(t.Ours<TQxNameTagAttrib>(t.Chamfer()).size(), 0u);
+         },
+         {}},
+        {"type 6 with a local-face-modifier tag on the face's name: migrated",
+         [](BlendTest& t) {
+             TQxNameTagAttrib* old = t.OldName(t.Chamfer());
+             t.Made([&] { new TQxLocalFaceModifierTagAttrib(old, tqx_testkit::Id(5)); });
+             t.Record(t.Chamfer(), 6, {}, {});
+         },
+         [](BlendTest& t) {
+             EXPECT_EQ(TagUtil::GetLocalFaceModifier(TQxNameTagAttrib::FindOn(t.Chamfer())), nullptr);
+             ASSERT_NE(TagUtil::GetFDA(t.Chamfer()), nullptr);
+             EXPECT_EQ(TagUtil::GetFDA(t.Chamfer())->GetNodeIds().find_index(5) >= 0, true);
          },
          {}},
         {"type 6 on a face without a name: nothing",
@@ -339,27 +445,66 @@ TEST_F(BlendTest, ProgenitorPathNamesFacesFromTheirRecords) {
             TQxTagBldrBlend_02 builder(scope, OurFeature(), &block->names);
             builder.SetNamingVersion(5);
             ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(&builder, Context()));
-            if (scope == 2) {
-                c.check(*this);
-                EXPECT_EQ(Used(), c.used);
-            } else {
-                EXPECT_TRUE(Ours<TQxNameTagAttrib>(Chamfer()).empty());
-                EXPECT_TRUE(Used().empty());
-            }
-            EXPECT_EQ(host->TableDifference(TQxRegisteredNames(Roots())), "");
+            CheckScope(*this, scope, [&] { c.check(*this); }, c.used);
         }
 }
 
-TEST_F(BlendTest, ProgenitorPathFailsWithoutTrace) {
-    OldName(Chamfer());
-    Record(Chamfer(), 1, {}, {Carrier(InEdge(0), 21), Holder(InFace(0), 11, 91)}, {1});
-    Record(Chamfer(), 1, {}, {Carrier(InEdge(1), 22)});
-    Record(block->top, 1, {}, {Carrier(InFace(1), 12), Carrier(InFace(0), 11)});
-    TQxTagBldrBlend_02 builder(2, OurFeature(), &block->names);
-    bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
-        return TQxTagBldrBlend::s_ProcessAnnotatedEntities(&builder, Context());
-    });
-    EXPECT_EQ(EdgeNames(*this, Chamfer()), (Names{N(21)}));
+// ---- failures
+
+TEST_F(BlendTest, EachPassFailsWithoutTrace) {
+    struct Case {
+        const char* name;
+        // Arranges the operation; answers the pass.
+        std::function<std::function<bool()>(BlendTest&)> arrange;
+        std::function<void(BlendTest&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"annotations",
+         [](BlendTest& t) -> std::function<bool()> {
+             EE_LIST* in = t.List({t.Carrier(t.InEdge(0), 22), t.Carrier(t.InEdge(1), 21)});
+             EE_LIST* merged = t.List({t.Holder(t.InFace(0), 11, 91)});
+             const std::vector<ENTITY*> annotations = {
+                 t.Annotate<BLEND_ANNO_EDGE>(in, t.Chamfer(), merged),
+                 t.Annotate<BLEND_ANNO_VERTEX>(t.Carrier(t.InVertex(0), 41), t.block->top)};
+             t.OldName(t.Chamfer());
+             auto b = std::make_shared<TQxTagBldrBlend_01>(2, OurFeature(), &t.block->names);
+             return [b, annotations] { return TQxTagBldrBlend::s_ProcessAnnotations(b.get(), annotations); };
+         },
+         [](BlendTest& t) { EXPECT_EQ(EdgeNames(t, t.Chamfer()), (Names{N(22)})); }},
+        {"progenitor records",
+         [](BlendTest& t) -> std::function<bool()> {
+             t.OldName(t.Chamfer());
+             t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InEdge(0), 21), t.Holder(t.InFace(0), 11, 91)}, {1});
+             t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InEdge(1), 22)});
+             t.Record(t.block->top, 1, {}, {t.Carrier(t.InFace(1), 12), t.Carrier(t.InFace(0), 11)});
+             auto b = std::make_shared<TQxTagBldrBlend_02>(2, OurFeature(), &t.block->names);
+             const void* context = t.Context();
+             return [b, context] { return TQxTagBldrBlend::s_ProcessAnnotatedEntities(b.get(), context); };
+         },
+         [](BlendTest& t) { EXPECT_EQ(EdgeNames(t, t.Chamfer()), (Names{N(21)})); }},
+        {"blend tags",
+         [](BlendTest& t) -> std::function<bool()> {
+             t.OldName(t.Chamfer());
+             t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InEdge(0), 21)});
+             t.Record(t.Chamfer(), 1, {}, {t.Carrier(t.InEdge(1), 22), t.Holder(t.InFace(0), 11, 91)}, {1});
+             t.Record(t.block->top, 1, {}, {t.Carrier(t.InFace(1), 12), t.Carrier(t.InEdge(2), 23)});
+             t.Record(t.block->chamferFront, 8, {}, {t.Carrier(t.InVertex(0), 41)});
+             t.host->AddAnnotatedEntity(t.Context(), t.block->chamferTop);
+             t.Made([&] { new TQxEdgeBlendTagAttrib(t.block->left, EarlierFeature(), N(5)); });
+             auto b = std::make_shared<TQxTagBldrBlend_05>(2, OurFeature(), &t.block->names, t.block->body);
+             b->SetNamingVersion(6);
+             const void* context = t.Context();
+             return [b, context] { return TQxTagBldrBlend::s_ProcessAnnotatedEntities(b.get(), context); };
+         },
+         [](BlendTest& t) { EXPECT_EQ(t.Ours<TQxBlendTagAttrib>(t.Chamfer()).size(), 1u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const std::function<bool()> pass = c.arrange(*this);
+        bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), pass);
+        c.check(*this);
+    }
 }
 
 } // namespace
