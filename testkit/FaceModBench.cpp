@@ -105,7 +105,11 @@ private:
 };
 } // namespace
 
-TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
+TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) : TQxChamferedBlock(TQxChamferOptions{twoPieces, false}) {}
+
+TQxChamferedBlock::TQxChamferedBlock(const TQxChamferOptions& options) {
+    const bool twoPieces = options.twoPieces;
+    const bool corner = options.corner;
     const bool ok = KRV::api_bracket([&] {
         input = KRV::make_block({0, 0, 0}, {1, 1, 1});
         auto v = [](double x, double y, double z) { return KRV::make_vertex({x, y, z}); };
@@ -114,11 +118,20 @@ TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
         VERTEX* a2 = v(1, 1, 0);
         VERTEX* a3 = v(0, 1, 0);
         VERTEX* b2 = v(1, 1, 1);
-        VERTEX* b3 = v(0, 1, 1);
-        VERTEX* f0 = v(0, 0, 0.75);
         VERTEX* f1 = v(1, 0, 0.75);
-        VERTEX* t0 = v(0, 0.25, 1);
         VERTEX* t1 = v(1, 0.25, 1);
+        // Where the first chamfer starts: at the left face, or at the corner face.
+        VERTEX* f0 = corner ? v(0.375, 0, 0.75) : v(0, 0, 0.75);
+        VERTEX* t0 = corner ? v(0.375, 0.25, 1) : v(0, 0.25, 1);
+        // The corner face's other corners (on the front-left edge, the left face and the
+        // top face) and the second chamfer's corners on the back face; else the block's
+        // corner b3.
+        VERTEX* cl = corner ? v(0, 0, 0.375) : nullptr;
+        VERTEX* c2 = corner ? v(0, 0.375, 0.75) : nullptr;
+        VERTEX* ct = corner ? v(0.25, 0.375, 1) : nullptr;
+        VERTEX* g1 = corner ? v(0, 1, 0.75) : nullptr;
+        VERTEX* h1 = corner ? v(0.25, 1, 1) : nullptr;
+        VERTEX* b3 = corner ? nullptr : v(0, 1, 1);
         // The split points, when the chamfer is in two.
         VERTEX* fm = twoPieces ? v(0.5, 0, 0.75) : nullptr;
         VERTEX* tm = twoPieces ? v(0.5, 0.25, 1) : nullptr;
@@ -128,16 +141,29 @@ TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
         };
         EdgeMaker edge;
         FACE* bottom = edge.Face({a0, a3, a2, a1});
-        top = edge.Face(through({t0, t1, b2, b3}, 0, tm));
-        front = edge.Face(through({a0, a1, f1, f0}, 2, fm));
-        FACE* back = edge.Face({a2, a3, b3, b2});
-        left = edge.Face({a0, f0, t0, b3, a3});
+        if (corner) {
+            top = edge.Face(through({t0, t1, b2, h1, ct}, 0, tm));
+            front = edge.Face(through({a0, a1, f1, f0, cl}, 2, fm));
+            back = edge.Face({a2, a3, g1, h1, b2});
+            left = edge.Face({a0, cl, c2, g1, a3});
+        } else {
+            top = edge.Face(through({t0, t1, b2, b3}, 0, tm));
+            front = edge.Face(through({a0, a1, f1, f0}, 2, fm));
+            back = edge.Face({a2, a3, b3, b2});
+            left = edge.Face({a0, f0, t0, b3, a3});
+        }
         right = edge.Face({a1, a2, b2, t1, f1});
         if (twoPieces) chamferPieces = {edge.Face({f0, fm, tm, t0}), edge.Face({fm, f1, t1, tm})};
         else chamferPieces = {edge.Face({f0, f1, t1, t0})};
         chamfer = chamferPieces.front();
         faces = {bottom, top, front, back, left, right};
         faces.insert(faces.end(), chamferPieces.begin(), chamferPieces.end());
+        if (corner) {
+            secondChamfer = edge.Face({c2, ct, h1, g1});
+            cornerFace = edge.Face({f0, t0, ct, c2, cl});
+            faces.push_back(secondChamfer);
+            faces.push_back(cornerFace);
+        }
         body = KRV::make_body(faces);
         VERTEX* fEnd = twoPieces ? fm : f1;
         VERTEX* tEnd = twoPieces ? tm : t1;
@@ -154,9 +180,11 @@ TQxChamferedBlock::TQxChamferedBlock(bool twoPieces) {
     for (std::size_t i = 0; i < inputEdges.size(); ++i) names.names[inputEdges[i]] = KRVTQxEmbeddedName(std::uint32_t(21 + i));
     for (std::size_t i = 0; i < inputVertices.size(); ++i)
         names.names[inputVertices[i]] = KRVTQxEmbeddedName(std::uint32_t(41 + i));
-    for (std::size_t i = 0; i + chamferPieces.size() < faces.size(); ++i) names.names[faces[i]] = KRVTQxEmbeddedName(std::uint32_t(61 + i));
-    // The input block's front-top edge: the one on its front (y low) and top (z high) faces.
+    for (std::size_t i = 0; i < 6; ++i) names.names[faces[i]] = KRVTQxEmbeddedName(std::uint32_t(61 + i));
+    // The input block's front-top edge: the one on its front (y low) and top (z high)
+    // faces; the second, its left-top edge (x low, z high).
     chamferedEdge = CommonEdge(inputFaces[2], inputFaces[1]);
+    if (corner) secondChamferedEdge = CommonEdge(inputFaces[4], inputFaces[1]);
 }
 
 TQxChamferedBlock::~TQxChamferedBlock() {

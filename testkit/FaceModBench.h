@@ -48,13 +48,24 @@ private:
 // (from z = 0.75 on the front face to y = 0.25 on the top face), built from planar faces;
 // beside it the unit block the chamfer was made from (the input block), whose faces,
 // edges and vertices are named in `names` (faces 11 to 16, edges 21 to 32, vertices 41 to
-// 48, in the kernel's listing order), as are the chamfered body's faces (61 and on, in
-// `faces` order; the chamfer face has no name). With `twoPieces` the chamfer is two faces
-// split at x = 0.5 (as a blend leaves a face it made twice), the front and top faces
-// running through the split points. Construct it with a host installed.
+// 48, in the kernel's listing order), as are the chamfered body's six block faces (61
+// to 66, in `faces` order; the chamfers and the corner face have no name). With
+// `twoPieces` the chamfer is two faces split at x = 0.5 (as a blend leaves a face it
+// made twice), the front and top faces running through the split points. With `corner` the edge along y at x = 0, z = 1 is
+// chamfered too (from z = 0.75 on the left face to x = 0.25 on the top face), and where
+// the two chamfers would meet at the corner (0, 0, 1) a planar corner face x + y - z =
+// -0.375 cuts in, as a vertex blend would: a pentagon on both chamfers and on the front,
+// left and top faces; the first chamfer then starts at x = 0.375. Construct it with a
+// host installed.
+struct TQxChamferOptions {
+    bool twoPieces = false;
+    bool corner = false;
+};
+
 class TQxChamferedBlock {
 public:
     explicit TQxChamferedBlock(bool twoPieces = false);
+    explicit TQxChamferedBlock(const TQxChamferOptions& options);
     ~TQxChamferedBlock();
     TQxChamferedBlock(const TQxChamferedBlock&) = delete;
     TQxChamferedBlock& operator=(const TQxChamferedBlock&) = delete;
@@ -66,21 +77,28 @@ public:
     std::vector<FACE*> inputFaces;
     std::vector<EDGE*> inputEdges;
     std::vector<VERTEX*> inputVertices;
-    // The input block's chamfered edge.
+    // The input block's chamfered edge, and with `corner` its second one (left-top).
     EDGE* chamferedEdge = nullptr;
+    EDGE* secondChamferedEdge = nullptr;
 
     BODY* body = nullptr;
-    // bottom, top, front, back, left, right, then the chamfer's pieces.
+    // bottom, top, front, back, left, right, then the chamfer's pieces, then with `corner`
+    // the second chamfer and the corner face.
     std::vector<FACE*> faces;
     FACE* top = nullptr;
     FACE* front = nullptr;
+    FACE* back = nullptr;
     FACE* left = nullptr;
     FACE* right = nullptr;
     // The chamfer (its piece at x = 0 when in two) and its pieces.
     FACE* chamfer = nullptr;
     std::vector<FACE*> chamferPieces;
+    // With `corner`: the chamfer on the left-top edge and the corner face; else null.
+    FACE* secondChamfer = nullptr;
+    FACE* cornerFace = nullptr;
     // The edges round the chamfer (round its piece at x = 0 when in two): front (on the
-    // front face), right (on the right face, or the other piece), top, left.
+    // front face), right (on the right face, or the other piece), top, left (on the left
+    // face, or the corner face).
     EDGE* chamferFront = nullptr;
     EDGE* chamferRight = nullptr;
     EDGE* chamferTop = nullptr;

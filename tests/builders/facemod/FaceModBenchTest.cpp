@@ -3,6 +3,7 @@
 #include <set>
 
 #include "attributes/BlendTagAttrib.h"
+#include "platform/kernel/Geometry.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 #include "tests/builders/facemod/BlendTestFixture.h"
@@ -11,17 +12,32 @@ namespace {
 
 using namespace blend_test;
 
+// The faces of the chamfered body that share an edge with `face`.
+std::set<FACE*> Neighbours(const TQxChamferedBlock& b, FACE* face) {
+    std::set<FACE*> found;
+    for (FACE* f : b.faces)
+        if (f != face && TQxChamferedBlock::CommonEdge(face, f) != nullptr) found.insert(f);
+    return found;
+}
+
 TEST_F(BlendTest, ChamferedBlocksAreClosedSolids) {
-    for (bool twoPieces : {false, true}) {
-        SCOPED_TRACE(twoPieces);
-        TQxChamferedBlock b(twoPieces);
+    for (const TQxChamferOptions options :
+         {TQxChamferOptions{false, false}, TQxChamferOptions{true, false}, TQxChamferOptions{false, true},
+          TQxChamferOptions{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "two pieces " << options.twoPieces << ", corner " << options.corner);
+        TQxChamferedBlock b(options);
         EXPECT_TRUE(is_solid_body(b.body));
-        EXPECT_EQ(b.chamferPieces.size(), twoPieces ? 2u : 1u);
-        EXPECT_EQ(b.faces.size(), 6 + b.chamferPieces.size());
+        EXPECT_EQ(b.chamferPieces.size(), options.twoPieces ? 2u : 1u);
+        EXPECT_EQ(b.faces.size(), 6 + b.chamferPieces.size() + (options.corner ? 2u : 0u));
         for (EDGE* e : TQxListed<EDGE>(b.body, api_get_edges)) {
-            ASSERT_NE(e->coedge(), nullptr);
-            EXPECT_NE(e->coedge()->partner(), nullptr);
-            EXPECT_NE(e->coedge()->partner(), e->coedge());
+            ENTITY_LIST coedges;
+            e->coedges(coedges);
+            EXPECT_EQ(coedges.count(), 2);
+        }
+        // Each face's plane faces away from the block's centre (the body is convex).
+        for (FACE* f : b.faces) {
+            const auto& p = static_cast<const plane&>(f->geometry()->equation());
+            EXPECT_LT((KRV::position(0.5, 0.5, 0.5) - p.root_point()) % p.normal(), 0.0);
         }
         for (EDGE* e : {b.chamferFront, b.chamferRight, b.chamferTop, b.chamferLeft})
             EXPECT_EQ(TQxListed<FACE>(e, api_get_faces).size(), 2u);
@@ -29,7 +45,29 @@ TEST_F(BlendTest, ChamferedBlocksAreClosedSolids) {
         EXPECT_EQ(b.names.GetEmbeddedName(b.chamfer), KRVTQxEmbeddedName());
         EXPECT_EQ(b.names.GetEmbeddedName(b.front), N(63));
         ASSERT_NE(b.chamferedEdge, nullptr);
-        EXPECT_TRUE(b.names.GetEmbeddedName(b.chamferedEdge).IsNotNull());
+        for (ENTITY* e : b.inputFaces) EXPECT_TRUE(b.names.GetEmbeddedName(e).IsNotNull());
+        for (ENTITY* e : b.inputEdges) EXPECT_TRUE(b.names.GetEmbeddedName(e).IsNotNull());
+        for (ENTITY* e : b.inputVertices) EXPECT_TRUE(b.names.GetEmbeddedName(e).IsNotNull());
+        EXPECT_EQ(b.inputVertices.size(), 8u);
+        if (!options.corner) {
+            EXPECT_EQ(b.secondChamfer, nullptr);
+            EXPECT_EQ(b.cornerFace, nullptr);
+            EXPECT_EQ(b.secondChamferedEdge, nullptr);
+            continue;
+        }
+        ASSERT_NE(b.cornerFace, nullptr);
+        EXPECT_EQ(Neighbours(b, b.cornerFace), (std::set<FACE*>{b.chamfer, b.secondChamfer, b.front, b.left, b.top}));
+        EXPECT_EQ(Neighbours(b, b.secondChamfer), (std::set<FACE*>{b.cornerFace, b.left, b.top, b.back}));
+        EXPECT_EQ(TQxChamferedBlock::CommonEdge(b.chamfer, b.cornerFace), b.chamferLeft);
+        EXPECT_EQ(b.names.GetEmbeddedName(b.secondChamfer), KRVTQxEmbeddedName());
+        EXPECT_EQ(b.names.GetEmbeddedName(b.cornerFace), KRVTQxEmbeddedName());
+        // The two chamfered input edges meet at the input block's corner.
+        ASSERT_NE(b.secondChamferedEdge, nullptr);
+        EXPECT_NE(b.secondChamferedEdge, b.chamferedEdge);
+        int shared = 0;
+        for (VERTEX* p : {b.chamferedEdge->start(), b.chamferedEdge->end()})
+            shared += p == b.secondChamferedEdge->start() || p == b.secondChamferedEdge->end();
+        EXPECT_EQ(shared, 1);
     }
 }
 
