@@ -336,7 +336,9 @@ TEST_F(BlendTest, AnnotationPathNamesWhatTheBlendConsumed) {
                 const std::vector<ENTITY*> annotations = c.arrange(*this);
                 auto builder = make(scope, &block->names);
                 ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotations(builder.get(), annotations));
-                CheckScope(*this, scope, [&] { c.check(*this, std::string(version) != "00"); }, c.used);
+                // A structured binding cannot be captured in C++17: take the answer first.
+                const bool sorts = std::string(version) != "00";
+                CheckScope(*this, scope, [&] { c.check(*this, sorts); }, c.used);
             }
 }
 
