@@ -11,6 +11,7 @@
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/Annotations.h"
+#include "platform/kernel/Attrib.h"
 #include "platform/kernel/ProgenitorRecords.h"
 
 // The loop every builder family shares, so that a family is its handlers:
@@ -133,4 +134,12 @@ template <class F>
 decltype(auto) TQxNameInPartition(ENTITY* entity, F&& f) {
     KRVTQxSetActivePartition partition(entity);
     return std::forward<F>(f)();
+}
+
+// The entity's leaf attributes of the type, listed before a caller loses them (losing one
+// while walking the chain would cut the walk).
+inline std::vector<ATTRIB*> TQxLeavesOf(const ENTITY* entity, int leafType) {
+    std::vector<ATTRIB*> found;
+    for (ATTRIB* a = find_leaf_attrib(entity, leafType); a != nullptr; a = find_next_leaf_attrib(a)) found.push_back(a);
+    return found;
 }

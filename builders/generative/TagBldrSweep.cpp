@@ -232,9 +232,7 @@ void TQxTagBldrSweep::RecordToolBody(ENTITY* entity) {
 void TQxTagBldrSweep::StripToolBodies(int leafType) {
     if (Scheme() != 2) return;
     auto strip = [leafType](ENTITY* e) {
-        std::vector<ATTRIB*> found;
-        for (ATTRIB* a = find_leaf_attrib(e, leafType); a != nullptr; a = find_next_leaf_attrib(a)) found.push_back(a);
-        for (ATTRIB* a : found) TagUtil::LoseEntity(a);
+        for (ATTRIB* a : TQxLeavesOf(e, leafType)) TagUtil::LoseEntity(a);
     };
     for (ENTITY* body : m_toolBodies) {
         std::vector<EDGE*> edges;

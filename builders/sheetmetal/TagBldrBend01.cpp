@@ -286,10 +286,7 @@ void TQxTagBldrBend_01::ProcessAnnotatedEntities(const void* context) {
         std::vector<EDGE*> edges;
         TagUtil::get_all_edges(f, edges);
         for (EDGE* e : edges) {
-            std::vector<ATTRIB*> found;
-            for (ATTRIB* a = find_leaf_attrib(e, TQxBendTagAttrib::s_typeNumber); a != nullptr;
-                 a = find_next_leaf_attrib(a))
-                found.push_back(a);
+            const std::vector<ATTRIB*> found = TQxLeavesOf(e, TQxBendTagAttrib::s_typeNumber);
             TQxNameInPartition(e, [&] {
                 for (ATTRIB* a : found) a->lose();
             });
