@@ -12,18 +12,13 @@ class TQxAttribTagCornerProgenitor;
 class TQxNameTagAttrib;
 
 // Carries the corner-sculpt mark of a sweep path edge across the kernel's sweep.
-class TQxProgenitorBldrCorner : public TQxProgenitorBldr {
+class TQxProgenitorBldrCorner : public TQxProgenitorBldrWithNames {
 public:
-    explicit TQxProgenitorBldrCorner(KRVTQxEmbeddedNameBuilder* nameBuilder) : m_nameBuilder(nameBuilder) {}
+    using TQxProgenitorBldrWithNames::TQxProgenitorBldrWithNames;
 
     // Edges only: the edge's own carrier when it has one, else one from its mark, else null.
     ATTRIB_TAG* make_progenitor_tag(ENTITY* entity) override;
     ATTRIB_TAG* copy_progenitor_tag(ENTITY* entity) override;
-
-    KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
-
-private:
-    KRVTQxEmbeddedNameBuilder* m_nameBuilder;
 };
 
 // A corner between flanges: the marks on a corner sculpt's path before the kernel runs.

@@ -167,13 +167,6 @@ ATTRIB_TAG* TQxProgenitorBldrSingleEdgeFlangeBend::copy_progenitor_tag(ENTITY* e
     return TQxCopyOwnCarrier<TQxAttribTagEmbeddedGenTag>(entity);
 }
 
-namespace {
-template <class Bldr>
-Bldr* MakeProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {
-    return new Bldr(nameBuilder);
-}
-} // namespace
-
 // ---- flange extrude
 
 TQxTagBldrFlangeExtrude::TQxTagBldrFlangeExtrude(const KRVTQ::KRVHVxTaggingScope& scope,
@@ -184,7 +177,7 @@ TQxTagBldrFlangeExtrude::TQxTagBldrFlangeExtrude(const KRVTQ::KRVHVxTaggingScope
       m_edgeHandle(edgeHandle) {}
 
 TQxProgenitorBldrFlangeExtrude* TQxTagBldrFlangeExtrude::CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {
-    return MakeProgenitorBldr<TQxProgenitorBldrFlangeExtrude>(nameBuilder);
+    return new TQxProgenitorBldrFlangeExtrude(nameBuilder);
 }
 
 void TQxTagBldrFlangeExtrude::ProcessAnnotatedEntities(const void* context) {
@@ -292,7 +285,7 @@ TQxTagBldrSingleEdgeFlangeExtrude::TQxTagBldrSingleEdgeFlangeExtrude(const KRVTQ
 
 TQxProgenitorBldrSingleEdgeFlangeExtrude*
 TQxTagBldrSingleEdgeFlangeExtrude::CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {
-    return MakeProgenitorBldr<TQxProgenitorBldrSingleEdgeFlangeExtrude>(nameBuilder);
+    return new TQxProgenitorBldrSingleEdgeFlangeExtrude(nameBuilder);
 }
 
 void TQxTagBldrSingleEdgeFlangeExtrude::ProcessAnnotatedEntities(const void* context) {
@@ -376,7 +369,7 @@ TQxTagBldrSingleEdgeFlangeBend::TQxTagBldrSingleEdgeFlangeBend(const KRVTQ::KRVH
 
 TQxProgenitorBldrSingleEdgeFlangeBend*
 TQxTagBldrSingleEdgeFlangeBend::CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {
-    return MakeProgenitorBldr<TQxProgenitorBldrSingleEdgeFlangeBend>(nameBuilder);
+    return new TQxProgenitorBldrSingleEdgeFlangeBend(nameBuilder);
 }
 
 void TQxTagBldrSingleEdgeFlangeBend::ProcessAnnotatedEntities(const void* context) {

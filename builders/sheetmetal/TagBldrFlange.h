@@ -32,18 +32,13 @@ void TQxProcessDoubleAttributeOnFace(std::uint32_t namingVersion, TQxNameTagAttr
 void TQxKeepOneName(std::uint32_t namingVersion, TQxNameTagAttrib* kept, TQxNameTagAttrib* dropped);
 
 // Carries the profile entity's generated name across the flange sweep.
-class TQxProgenitorBldrGenTagFlange : public TQxProgenitorBldr {
+class TQxProgenitorBldrGenTagFlange : public TQxProgenitorBldrWithNames {
 public:
-    explicit TQxProgenitorBldrGenTagFlange(KRVTQxEmbeddedNameBuilder* nameBuilder) : m_nameBuilder(nameBuilder) {}
+    using TQxProgenitorBldrWithNames::TQxProgenitorBldrWithNames;
 
     // The leaf generated name's words and the entity's kind in a carrier; null without one.
     ATTRIB_TAG* make_progenitor_tag(ENTITY* entity) override;
     ATTRIB_TAG* copy_progenitor_tag(ENTITY* entity) override;
-
-    KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
-
-private:
-    KRVTQxEmbeddedNameBuilder* m_nameBuilder;
 };
 
 class TQxProgenitorBldrFlangeExtrude : public TQxProgenitorBldrGenTagFlange {
@@ -110,6 +105,8 @@ public:
 
     void ProcessAnnotatedEntities(const void* context) override;
     static TQxProgenitorBldrSingleEdgeFlangeExtrude* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
+    // The flange's edge, kept for the application.
+    EDGE* GetEdge() const { return m_edge; }
 
     // For a plain flange face: its side type.
     static bool GetFlangePlateFaceSideType(FACE* face, int& side);
@@ -141,6 +138,7 @@ public:
 
     void ProcessAnnotatedEntities(const void* context) override;
     static TQxProgenitorBldrSingleEdgeFlangeBend* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
+    EDGE* GetEdge() const { return m_edge; }
 
     // The leaf flange name of `from`, else its leaf bend name, copied onto `to`.
     static bool CopyBendTagAttrib(FACE* from, FACE* to);
