@@ -55,17 +55,6 @@ ATTRIB_TAG* TQxCopyOwnCarrier(ENTITY* entity, std::uint32_t kinds = eCarrierAny)
 ATTRIB_TAG* TQxMakeEmbeddedNameCarrier(ENTITY* entity, KRVTQxEmbeddedNameBuilder* nameBuilder,
                                       std::uint32_t kinds = eCarrierTopology);
 
-// A family's progenitor builder that keeps the name builder it was created with, which
-// its own operations need not use.
-class TQxProgenitorBldrWithNames : public TQxProgenitorBldr {
-public:
-    explicit TQxProgenitorBldrWithNames(KRVTQxEmbeddedNameBuilder* nameBuilder) : m_nameBuilder(nameBuilder) {}
-    KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
-
-private:
-    KRVTQxEmbeddedNameBuilder* m_nameBuilder;
-};
-
 // The default: a marker carrier on each face about to change, and a kernel copy of a
 // face's marker when the kernel copies the face. Nothing for any other entity.
 class TQxProgenitorBldrGeneric : public TQxProgenitorBldr {
@@ -89,4 +78,15 @@ public:
     // False, touching nothing, for a null entity or data, or when no record is built;
     // otherwise the kernel's data owns the record.
     bool create_progenitor_data(ENTITY* entity, ZOV_ANNO::progenitor_data* data) override;
+};
+
+// A family's progenitor builder that keeps the name builder it was created with, which
+// its own operations need not use.
+class TQxProgenitorBldrWithNames : public TQxProgenitorBldr {
+public:
+    explicit TQxProgenitorBldrWithNames(KRVTQxEmbeddedNameBuilder* nameBuilder) : m_nameBuilder(nameBuilder) {}
+    KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
+
+private:
+    KRVTQxEmbeddedNameBuilder* m_nameBuilder;
 };

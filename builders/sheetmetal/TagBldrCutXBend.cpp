@@ -7,17 +7,21 @@
 
 KRVTQxEmbeddedName TQxTagBldrCutXBend::SourceName(ENTITY* source) {
     KRVTQxEmbeddedNameBuilder* names = GetEmbeddedNameBuilder();
-    const KRVTQxEmbeddedName name = names != nullptr && source != nullptr ? names->GetEmbeddedName(source)
-                                                                          : KRVTQxEmbeddedName();
-    if (name.IsNotNull()) TagUtil::AddUsedName(names, name);
-    return name;
+    return names != nullptr && source != nullptr ? names->GetEmbeddedName(source) : KRVTQxEmbeddedName();
+}
+
+// Reported once the name that carries it is made.
+void TQxTagBldrCutXBend::ReportUsed(const KRVTQxEmbeddedName& name) {
+    if (name.IsNotNull()) TagUtil::AddUsedName(GetEmbeddedNameBuilder(), name);
 }
 
 void TQxTagBldrCutXBend::TagCappingFace(FACE* face, bool bottom, FACE* source) {
     if (face == nullptr) return;
     using Id = KRVTQxCutXBendCappingFaceProgId;
-    const Id id(bottom ? Id::eBottomFace : Id::eTopFace, SourceName(source));
+    const KRVTQxEmbeddedName name = SourceName(source);
+    const Id id(bottom ? Id::eBottomFace : Id::eTopFace, name);
     TQxNameInPartition(face, [&] { new TQxCutXBendCappingFaceTagAttrib(face, get_featureIdentifier(), id); });
+    ReportUsed(name);
 }
 
 void TQxTagBldrCutXBend::TagRimFace(FACE* face, ENTITY* source, std::uint32_t profileNumber,
@@ -25,6 +29,8 @@ void TQxTagBldrCutXBend::TagRimFace(FACE* face, ENTITY* source, std::uint32_t pr
     if (face == nullptr) return;
     KRVTQxGenTag tag;
     tag.SetLateralFaceTag(profileNumber, lateralNumber);
-    const KRVTQxCutXBendRimFaceProgId id(tag, false, KRVTQxWrapperDataCutXBend(SourceName(source), {}));
+    const KRVTQxEmbeddedName name = SourceName(source);
+    const KRVTQxCutXBendRimFaceProgId id(tag, false, KRVTQxWrapperDataCutXBend(name, {}));
     TQxNameInPartition(face, [&] { new TQxCutXBendRimFaceTagAttrib(face, get_featureIdentifier(), id); });
+    ReportUsed(name);
 }

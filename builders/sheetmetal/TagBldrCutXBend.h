@@ -28,6 +28,8 @@ public:
     }
 
 private:
-    // The source's name (null without a name builder or source), reported unless null.
+    // The source's name; null without a name builder or source.
     KRVTQxEmbeddedName SourceName(ENTITY* source);
+    // The used name, unless null.
+    void ReportUsed(const KRVTQxEmbeddedName& name);
 };

@@ -13,12 +13,12 @@
 #include "platform/kernel/ProgenitorRecords.h"
 #include "platform/kernel/Topology.h"
 
+namespace {
+
 // The base's removal is protected: reached through a family member.
 struct TQxFlangeNamesRemoval : KRVTQxTagBuilder {
     static void Run(FACE* face) { RemoveAllNamingAttributes(face, 12, 4); }
 };
-
-namespace {
 
 using u32 = std::uint32_t;
 using FlangeId = KRVTQxFlangeProgenitorId;
@@ -52,9 +52,27 @@ u32 ValueOf(const Row* row) { return row == nullptr ? 0 : row->value; }
 constexpr Rows c_sideRows{{0x20, 1}, {0x40, 2}};
 constexpr Rows c_nearFarRows{{0x100, 2}, {0x80, 1}};
 enum Kind : u32 { ePlain, eCornerFace, eBendFace };
-// Value: the face kind; second: the setter's bit.
-constexpr Rows c_kindRows{{c_corner, eCornerFace, c_corner}, {c_cornerRelief, eCornerFace, c_cornerRelief},
-                          {c_bend, eBendFace, c_bend}};
+// Corner and corner relief are set independently; the bend bit only without either.
+struct KindSetter {
+    u32 key;
+    void (KRVTQxGenTag::*set)();
+};
+constexpr KindSetter c_cornerSetters[]{{c_corner, &KRVTQxGenTag::SetSMFCorner},
+                                       {c_cornerRelief, &KRVTQxGenTag::SetSMFCornerRelief}};
+
+Kind SetKind(u32 flags, KRVTQxGenTag& g) {
+    Kind kind = ePlain;
+    for (const KindSetter& s : c_cornerSetters)
+        if ((flags & s.key) != 0) {
+            (g.*s.set)();
+            kind = eCornerFace;
+        }
+    if (kind == ePlain && (flags & c_bend) != 0) {
+        g.SetSMFBend();
+        kind = eBendFace;
+    }
+    return kind;
+}
 // Single-edge extrude, not a bend: value the extrude cap, second the near/far cap.
 constexpr Rows c_singleEdgeRows{{0x8, 1, 0}, {0x10, 2, 0}, {0x100, 0, 2}, {0x80, 0, 1}};
 constexpr Rows c_singleEdgeBendRows{{0x8, 1}, {0x10, 2}};
@@ -73,9 +91,6 @@ KRVTQxGenTag SheetMetalFace(u32 primary, u32 secondary) {
     return g;
 }
 
-bool HasBits(const KRVTQxGenTag& tag, u32 bits) { return TQxHasSheetMetalBits(tag, bits); }
-bool IsPlain(const TQxFlangeTagAttrib& flange) { return TQxIsPlainFlange(flange); }
-
 // The profile's generated name from a gen-tag carrier; false for any other carrier.
 bool ReadProfile(const SweepProgenitor& record, TQxSweepCarrierWords& words) {
     const TQxAttribTagEmbeddedGenTag* carrier = TQxSweepGenTagCarrier(record.get_profile_progenitor());
@@ -92,11 +107,9 @@ bool FlangeIs(FACE* face, Test&& test) {
     return flange != nullptr && test(*flange);
 }
 
-std::vector<FACE*> FacesOf(BODY* body) { return TQxFacesOfBody(body); }
-
 template <class Test>
 void AppendFacesWhere(BODY* body, std::vector<FACE*>& out, Test&& test) {
-    for (FACE* f : FacesOf(body))
+    for (FACE* f : TQxFacesOfBody(body))
         if (FlangeIs(f, test)) out.push_back(f);
 }
 
@@ -196,13 +209,12 @@ void TQxTagBldrFlangeExtrude::ProcessLateralFace(FACE* face, const SweepProgenit
     TQxSweepCarrierWords pg;
     if (!ReadProfile(record, pg) || (pg.flags & c_marker) == 0) return;
     KRVTQxGenTag g = SheetMetalFace(pg.primary, pg.secondary);
-    const Row* kind = FirstFlagRow(pg.flags, c_kindRows);
-    if (kind != nullptr) g.SetFlags(g.GetFlags() | kind->second);
+    const Kind kind = SetKind(pg.flags, g);
     const FlangeId id = MakeId(ValueOf(FirstFlagRow(pg.flags, c_sideRows)), ValueOf(FirstFlagRow(pg.flags, c_nearFarRows)),
                                0, TagUtil::GetEdgeEmbeddedName(m_edgeHandle), g);
-    const KRVTQxFeatureIdentifier& b = ValueOf(kind) == eCornerFace ? m_cornerFeatureIdentifier
-                                       : ValueOf(kind) == eBendFace ? m_bendFeatureIdentifier
-                                                                    : get_featureIdentifier();
+    const KRVTQxFeatureIdentifier& b = kind == eCornerFace ? m_cornerFeatureIdentifier
+                                       : kind == eBendFace ? m_bendFeatureIdentifier
+                                                           : get_featureIdentifier();
     // Newest first: the face's current flange name.
     TQxFlangeTagAttrib* existing = TQxFlangeTagAttrib::FindOn(face);
     bool replace = true;
@@ -232,7 +244,7 @@ void TQxTagBldrFlangeExtrude::s_SetEmbeddedName(TQxTagBldrFlangeExtrude* builder
 bool TQxTagBldrFlangeExtrude::ResetSheetMetalEnumFlags(BODY* body) {
     if (body == nullptr) return true;
     return TQxRunChange<TQxOnError::eAnswerFalse>([&] {
-        for (FACE* f : FacesOf(body)) {
+        for (FACE* f : TQxFacesOfBody(body)) {
             TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindLeafOn(f);
             if (flange == nullptr) continue;
             FlangeId id = flange->GetProgenitor();
@@ -254,18 +266,18 @@ bool TQxTagBldrFlangeExtrude::IsBackFace(FACE* face) {
     return FlangeIs(face, [](const TQxFlangeTagAttrib& t) { return t.GetProgenitor().GetExtrudeCapType() == 2; });
 }
 bool TQxTagBldrFlangeExtrude::IsFlangeBendFace(FACE* face) {
-    return FlangeIs(face, [](const TQxFlangeTagAttrib& t) { return HasBits(t.GetProgenitor().GetGenTag(), c_bend); });
+    return FlangeIs(face, [](const TQxFlangeTagAttrib& t) { return TQxHasSheetMetalBits(t.GetProgenitor().GetGenTag(), c_bend); });
 }
 bool TQxTagBldrFlangeExtrude::IsCornerReliefFace(FACE* face) {
     return FlangeIs(face,
-                    [](const TQxFlangeTagAttrib& t) { return HasBits(t.GetProgenitor().GetGenTag(), c_cornerRelief); });
+                    [](const TQxFlangeTagAttrib& t) { return TQxHasSheetMetalBits(t.GetProgenitor().GetGenTag(), c_cornerRelief); });
 }
 
 bool TQxTagBldrFlangeExtrude::IsFlangeNearBendFace(FACE* face) {
     const TQxFlangeTagAttrib* flange = FlangeOf(face);
     if (flange == nullptr) return false;
     const KRVTQxGenTag& g = flange->GetProgenitor().GetGenTag();
-    if (HasBits(g, c_bend) && g.GetProfileNumber() == 0) return true;
+    if (TQxHasSheetMetalBits(g, c_bend) && g.GetProfileNumber() == 0) return true;
     std::vector<FACE*> neighbours;
     TagUtil::get_manifold_adjacent_faces(static_cast<ENTITY*>(face), neighbours);
     for (FACE* n : neighbours)
@@ -318,7 +330,7 @@ bool TQxTagBldrSingleEdgeFlangeExtrude::ProcessLateralFace(FACE* face, const Swe
 
 bool TQxTagBldrSingleEdgeFlangeExtrude::GetFlangePlateFaceSideType(FACE* face, int& side) {
     const TQxFlangeTagAttrib* flange = FlangeOf(face);
-    if (flange == nullptr || !IsPlain(*flange)) return false;
+    if (flange == nullptr || !TQxIsPlainFlange(*flange)) return false;
     side = static_cast<int>(flange->GetProgenitor().GetSideType());
     return true;
 }
@@ -337,7 +349,7 @@ u32 TQxTagBldrSingleEdgeFlangeExtrude::GetNearEdgeProfileNumber(BODY* body) {
     TagUtil::get_all_edges(body, edges);
     for (EDGE* e : edges) {
         const TQxGenTagAttrib* tag = TQxGenTagAttrib::FindOn(e);
-        if (tag != nullptr && HasBits(tag->GetGenTag(), KRVTQxGenTag::c_smfNear)) return tag->GetGenTag().GetProfileNumber();
+        if (tag != nullptr && TQxHasSheetMetalBits(tag->GetGenTag(), KRVTQxGenTag::c_smfNear)) return tag->GetGenTag().GetProfileNumber();
     }
     return 0;
 }
@@ -346,7 +358,7 @@ bool TQxTagBldrSingleEdgeFlangeExtrude::MakeFlangeTagAttribOnSideFace(FACE* face
                                                                       const u32& secondary, FACE* plateFace,
                                                                       const KRVTQxFeatureIdentifier& featureId) {
     const TQxFlangeTagAttrib* plate = TQxFlangeTagAttrib::FindOn(plateFace);
-    if (face == nullptr || plate == nullptr || !IsPlain(*plate)) return false;
+    if (face == nullptr || plate == nullptr || !TQxIsPlainFlange(*plate)) return false;
     const KRVTQxEmbeddedName edgeName = plate->GetProgenitor().GetEdgeName();
     return TQxRunChangeIn<TQxOnError::eAnswerFalse>(face, [&] {
         if (TQxNameTagAttrib* old = TagUtil::GetNameTagAttrib(face)) TagUtil::LoseEntity(old);

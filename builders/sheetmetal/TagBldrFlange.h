@@ -105,8 +105,6 @@ public:
 
     void ProcessAnnotatedEntities(const void* context) override;
     static TQxProgenitorBldrSingleEdgeFlangeExtrude* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
-    // The flange's edge, kept for the application.
-    EDGE* GetEdge() const { return m_edge; }
 
     // For a plain flange face: its side type.
     static bool GetFlangePlateFaceSideType(FACE* face, int& side);
@@ -126,7 +124,7 @@ private:
     bool ProcessLateralFace(FACE* face, const SweepProgenitor& record);
 
     KRVTQxFeatureIdentifier m_bendFeatureIdentifier;
-    EDGE* m_edge;
+    [[maybe_unused]] EDGE* m_edge;
     KRVTQxEmbeddedName m_edgeName;
 };
 
@@ -138,7 +136,6 @@ public:
 
     void ProcessAnnotatedEntities(const void* context) override;
     static TQxProgenitorBldrSingleEdgeFlangeBend* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
-    EDGE* GetEdge() const { return m_edge; }
 
     // The leaf flange name of `from`, else its leaf bend name, copied onto `to`.
     static bool CopyBendTagAttrib(FACE* from, FACE* to);
@@ -149,6 +146,6 @@ private:
 
     KRVTQxFeatureIdentifier m_lateralFeatureIdentifier;
     std::uint32_t m_profileNumber;
-    EDGE* m_edge;
+    [[maybe_unused]] EDGE* m_edge;
     KRVTQxEmbeddedName m_edgeName;
 };

@@ -15,16 +15,11 @@ namespace {
 
 using u32 = std::uint32_t;
 
-bool Has(const KRVTQxGenTag& tag, u32 bit) { return TQxHasSheetMetalBits(tag, bit); }
-std::vector<FACE*> FacesOf(BODY* body) { return TQxFacesOfBody(body); }
-
 std::vector<FACE*> NeighboursOf(FACE* face) {
     std::vector<FACE*> faces;
     TagUtil::get_all_adjacent_faces(face, faces);
     return faces;
 }
-
-bool IsPlain(const TQxFlangeTagAttrib& flange) { return TQxIsPlainFlange(flange); }
 
 bool IsCornerRelief(const FACE* face) {
     const TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindLeafOn(face);
@@ -84,7 +79,7 @@ bool TQxTagBldrFlangeBend::TagAllFacesAfterBend(BODY* wireBody, BODY*& body) {
 }
 
 void TQxTagBldrFlangeBend::GetNearCapFace(BODY* body, FACE*& face) {
-    for (FACE* f : FacesOf(body)) {
+    for (FACE* f : TQxFacesOfBody(body)) {
         if (face != nullptr) return;
         const TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindLeafOn(f);
         if (flange != nullptr && flange->GetProgenitor().GetNearFarCapType() == 1 &&
@@ -106,7 +101,7 @@ void TQxTagBldrFlangeBend::TagAllFaces(BODY* wireBody, BODY* body) {
         const TQxGenTagAttrib* edgeName = EdgeNameOf(coedge);
         if (edgeName == nullptr) continue;
         const KRVTQxGenTag& gt = edgeName->GetGenTag();
-        const bool bendEdge = Has(gt, KRVTQxGenTag::c_smfBend);
+        const bool bendEdge = TQxHasSheetMetalBits(gt, KRVTQxGenTag::c_smfBend);
         for (Chain& chain : chains) {
             TQxFlangeTagAttrib* flange = chain.Step();
             if (flange == nullptr) continue;
@@ -127,9 +122,9 @@ void TQxTagBldrFlangeBend::CorrectCornerAndCornerReliefFaceTags(BODY* body, FACE
         int count = 0;
         FACE* last = nullptr;
     } sides[2];
-    for (FACE* f : FacesOf(body)) {
+    for (FACE* f : TQxFacesOfBody(body)) {
         const TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindLeafOn(f);
-        if (flange == nullptr || !IsPlain(*flange)) continue;
+        if (flange == nullptr || !TQxIsPlainFlange(*flange)) continue;
         const u32 side = flange->GetProgenitor().GetSideType();
         if (side == 1 || side == 2) {
             ++sides[side - 1].count;
@@ -177,10 +172,10 @@ void TQxTagBldrFlangeBend::TraverseCornerReliefFaces(FACE* start, int& counter) 
 void TQxTagBldrFlangeBend_01::CorrectConnectionBendSideFaceTag(BODY* wireBody, FACE* nearCap) {
     const std::vector<COEDGE*> coedges = WireCoedges(wireBody);
     const TQxGenTagAttrib* first = coedges.empty() ? nullptr : EdgeNameOf(coedges.front());
-    if (first == nullptr || !Has(first->GetGenTag(), KRVTQxGenTag::c_smfBend)) return;
+    if (first == nullptr || !TQxHasSheetMetalBits(first->GetGenTag(), KRVTQxGenTag::c_smfBend)) return;
     for (FACE* f : NeighboursOf(nearCap)) {
         TQxFlangeTagAttrib* flange = TQxFlangeTagAttrib::FindLeafOn(f);
-        if (flange == nullptr || !IsPlain(*flange)) continue;
+        if (flange == nullptr || !TQxIsPlainFlange(*flange)) continue;
         const u32 side = flange->GetProgenitor().GetSideType();
         if (side != 1 && side != 2) continue;
         TQxNameInPartition(f, [&] {

@@ -67,7 +67,9 @@ TEST_F(CornerTest, PathMarkReplacedAndCopied) {
     TQxBendBody& b = Make<TQxBendBody>();
     EDGE* edge = b.intcurveEdge;
     ASSERT_TRUE(TQxTagBldrCorner::TagSweepPathWireWithProgenitorAttribute(edge, b.left, b.right));
-    ASSERT_TRUE(TQxTagBldrCorner::TagSweepPathWireWithProgenitorAttribute(edge, b.rear, nullptr));
+    Settle();
+    ExpectFailedPassesChangeNothing(
+        *host, roots, [&] { return TQxTagBldrCorner::TagSweepPathWireWithProgenitorAttribute(edge, b.rear, nullptr); });
     std::vector<TQxCornerSculptAttrib*> marks;
     for (auto* m = TQxCornerSculptAttrib::FindOn(edge); m != nullptr; m = TQxCornerSculptAttrib::FindNextOn(m))
         marks.push_back(m);
@@ -148,11 +150,16 @@ TEST_F(CornerTest, DetailFaceByEntitiesOrEdgeMark) {
     names.names[b.left] = KRVTQxEmbeddedName(31);
     names.names[b.intcurveEdge] = KRVTQxEmbeddedName(33);
     TQxTagBldrCorner_01 builder(0, feature, &names);
-    ASSERT_TRUE(TQxTagBldrCorner_01::s_TagCornerDetailFace(&builder, b.front, b.left, nullptr));
+    Settle();
+    ExpectFailedPassesChangeNothing(
+        *host, roots, [&] { return TQxTagBldrCorner_01::s_TagCornerDetailFace(&builder, b.front, b.left, nullptr); });
     const TQxCornerSculptTagAttrib* t = TQxCornerSculptTagAttrib::FindLeafOn(b.front);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetProgenitor(), Corner(KRVTQxEmbeddedName(31), KRVTQxEmbeddedName(), Corner::eFace, Corner::eNoEntity));
-    EXPECT_EQ(Used(), std::vector<std::uint32_t>{31});
+    // The id reports as it is made, so failed passes report too: the left name only.
+    const std::vector<std::uint32_t> used = Used();
+    ASSERT_FALSE(used.empty());
+    EXPECT_EQ(used, std::vector<std::uint32_t>(used.size(), 31));
     ASSERT_TRUE(TQxTagBldrCorner_01::s_TagCornerDetailFace(&builder, b.front, b.intcurveEdge, b.left));
     EXPECT_EQ(TagsOf<TQxCornerSculptTagAttrib>(b.front).size(), 1u) << "a named face is left alone";
     EXPECT_FALSE(TQxTagBldrCorner_01::s_TagCornerDetailFace(nullptr, b.rear, b.left, nullptr));
@@ -245,14 +252,20 @@ TEST_F(CornerTest, FlangeModifiedFace) {
         if (c.sourceNamed) Give<TQxGenTagAttrib>(b.rear, Id(3), Tag(1, 2, 3));
         const std::size_t merges = host->MergeCalls().size();
         TQxTagBldrCorner_00 builder(0, feature, &names);
-        ASSERT_TRUE(TQxTagBldrCorner_00::s_TagFlangeModifiedFaceImp(&builder, b.front, b.rear, c.withFeature));
+        Settle();
+        ExpectFailedPassesChangeNothing(*host, roots, [&] {
+            return TQxTagBldrCorner_00::s_TagFlangeModifiedFaceImp(&builder, b.front, b.rear, c.withFeature);
+        });
         const auto* modifier = TQxLocalFaceModifierForCornerTagAttrib::FindLeafOn(b.front);
         ASSERT_NE(modifier, nullptr);
         EXPECT_EQ(modifier->GetModifierFlag(), c.withFeature ? 1 : 0);
         EXPECT_EQ(TagsOf<TQxGenTagAttrib>(b.front).size(), c.sourceNamed ? 1u : 0u);
-        ASSERT_EQ(host->MergeCalls().size(), merges + (c.sourceNamed ? 1 : 0));
+        // Failed passes combine too: the last call is the successful pass's.
         if (c.sourceNamed) {
+            ASSERT_GT(host->MergeCalls().size(), merges);
             EXPECT_EQ(host->MergeCalls().back().second, modifier);
+        } else {
+            EXPECT_EQ(host->MergeCalls().size(), merges);
         }
         EXPECT_EQ(TQxFeatureTagAttrib::FindLeafOn(b.front) != nullptr, c.sourceNamed && c.withFeature);
         EXPECT_EQ(TQxTableMismatch(*host, roots), "");

@@ -7,7 +7,8 @@ namespace {
 
 using namespace flange_test;
 
-// Capping and rim names carry the source's name, which each call reports, repeats too.
+// Capping and rim names carry the source's name, which each call reports once it is made,
+// repeats too: failed passes report nothing.
 TEST_F(FlangeTest, CutAcrossBendNamesCappingAndRimFaces) {
     TQxBendBody& b = Make<TQxBendBody>();
     TQxMapNameBuilder names;
@@ -20,13 +21,19 @@ TEST_F(FlangeTest, CutAcrossBendNamesCappingAndRimFaces) {
         Capping::ECappingType type;
     };
     for (const Case& c : {Case{b.front, true, Capping::eBottomFace}, Case{b.rear, false, Capping::eTopFace}}) {
-        ASSERT_TRUE(TQxTagBldrCutXBend::s_TagCappingFace(&builder, c.face, c.bottom, b.left));
+        Settle();
+        const std::size_t reported = host->UsedNames().size();
+        ExpectFailedPassesChangeNothing(
+            *host, roots, [&] { return TQxTagBldrCutXBend::s_TagCappingFace(&builder, c.face, c.bottom, b.left); });
+        EXPECT_EQ(host->UsedNames().size(), reported + 1);
         const auto* t = TQxCutXBendCappingFaceTagAttrib::FindLeafOn(c.face);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetProgenitor(), Capping(c.type, KRVTQxEmbeddedName(61)));
         EXPECT_EQ(t->GetFeatureIdentifier(), feature);
     }
-    ASSERT_TRUE(TQxTagBldrCutXBend::s_TagRimFace(&builder, b.right, b.left, 3, 7));
+    Settle();
+    ExpectFailedPassesChangeNothing(*host, roots,
+                                    [&] { return TQxTagBldrCutXBend::s_TagRimFace(&builder, b.right, b.left, 3, 7); });
     const auto* rim = TQxCutXBendRimFaceTagAttrib::FindLeafOn(b.right);
     ASSERT_NE(rim, nullptr);
     EXPECT_EQ(NameOf(rim->GetProgenitor().ProfileTag()), (Name{7, 3, 20}));

@@ -30,6 +30,7 @@ TEST_F(FlangeTest, ExtrudeNamesLateralFacesByProfileFlags) {
         {"near", c_marker | 0x80, Flange{0, 1, 0, 77, {3, 4, c_marker | 0x4}}, feature},
         {"corner over bend", c_marker | 0x600, Flange{0, 0, 0, 77, {3, 4, c_marker | 0x404}}, c_corner},
         {"corner relief", c_marker | 0x800, Flange{0, 0, 0, 77, {3, 4, c_marker | 0x804}}, c_corner},
+        {"corner and relief", c_marker | 0xC00, Flange{0, 0, 0, 77, {3, 4, c_marker | 0xC04}}, c_corner},
         {"bend", c_marker | 0x200, Flange{0, 0, 0, 77, {3, 4, c_marker | 0x204}}, c_bend},
         {"plain", c_marker, Flange{0, 0, 0, 77, {3, 4, c_marker | 0x4}}, feature},
         {"no marker", 0x20, std::nullopt, feature},
@@ -334,7 +335,9 @@ TEST_F(FlangeTest, SideFaceNameFromAPlainPlate) {
     EXPECT_EQ(FlangeOn(b.right), std::nullopt);
     for (const bool start : {true, false}) {
         SCOPED_TRACE(start);
-        EXPECT_TRUE(S::MakeFlangeTagAttribOnSideFace(b.right, start, 7, 8, b.front, side));
+        Settle();
+        ExpectFailedPassesChangeNothing(
+            *host, roots, [&] { return S::MakeFlangeTagAttribOnSideFace(b.right, start, 7, 8, b.front, side); });
         EXPECT_EQ(FlangeOn(b.right), (Flange{start ? 1u : 2u, 0, 0, 55, {7, 8, c_marker | 0x204}}));
         EXPECT_TRUE(NamesOf<TQxGenTagAttrib>(b.right).empty());
         EXPECT_EQ(TagsOf<TQxFlangeTagAttrib>(b.right).size(), 1u) << "the earlier name went";
@@ -354,10 +357,12 @@ TEST_F(FlangeTest, CopyBendTagAttrib) {
     EXPECT_FALSE(B::CopyBendTagAttrib(b.front, nullptr));
     EXPECT_FALSE(B::CopyBendTagAttrib(nullptr, b.right));
     EXPECT_FALSE(B::CopyBendTagAttrib(b.left, b.right));
-    EXPECT_TRUE(B::CopyBendTagAttrib(b.front, b.right));
+    Settle();
+    ExpectFailedPassesChangeNothing(*host, roots, [&] { return B::CopyBendTagAttrib(b.front, b.right); });
     EXPECT_EQ(FlangeOn(b.right), (Flange{1, 0, 0, 5, {1, 2, 3}}));
     EXPECT_EQ(TQxBendTagAttrib::FindOn(b.right), nullptr);
-    EXPECT_TRUE(B::CopyBendTagAttrib(b.rear, b.left));
+    Settle();
+    ExpectFailedPassesChangeNothing(*host, roots, [&] { return B::CopyBendTagAttrib(b.rear, b.left); });
     ASSERT_NE(TQxBendTagAttrib::FindLeafOn(b.left), nullptr);
     EXPECT_EQ(TQxBendTagAttrib::FindLeafOn(b.left)->GetProgenitor(), bendId);
     EXPECT_EQ(TQxTableMismatch(*host, roots), "");
