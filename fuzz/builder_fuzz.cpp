@@ -28,6 +28,7 @@
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
+#include "builders/sheetmetal/TagBldrCorner.h"
 #include "builders/sheetmetal/TagBldrFlange.h"
 #include "builders/sheetmetal/TagBldrFlangeBend.h"
 #include "fuzz/FuzzHost.h"
@@ -547,14 +548,14 @@ bool RunBlendRecords(Pass& p) {
     default: return RunBlend(p, TQxTagBldrBlend_06(p.scope, p.feature, names, combined));
     }
 }
-// The flange family: one of the three swept-face builders, then the name rewrites of a
-// bent flange over picked bodies.
+// The flange family: one of the three swept-face builders or the corner sculpt, then the
+// name rewrites of a bent flange over picked bodies.
 bool RunFlange(Pass& p) {
     TQxMapNameBuilder* names = &p.op.shape->names;
     KRVTQxEmbeddedName edgeName(p.in.Usual({0, 7}));
     EDGE* edge = p.PickOf<EDGE>();
     bool ok = true;
-    switch (p.in.Pick(3)) {
+    switch (p.in.Pick(4)) {
     case 0: {
         TQxTagBldrFlangeExtrude b(p.scope, p.feature, PickFeature(p.in), PickFeature(p.in), &edgeName);
         b.SetNamingVersion(p.version);
@@ -567,9 +568,15 @@ bool RunFlange(Pass& p) {
         ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
         break;
     }
-    default: {
+    case 2: {
         TQxTagBldrSingleEdgeFlangeBend b(p.scope, p.feature, PickFeature(p.in), p.in.Usual({1, 0}), edge, edgeName,
                                          names);
+        ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        break;
+    }
+    default: {
+        TQxTagBldrCorner_01 b(p.scope, p.feature, names);
+        b.SetNamingVersion(p.version);
         ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
         break;
     }
