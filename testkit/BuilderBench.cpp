@@ -515,3 +515,13 @@ void TQxExtrudedPolygon::Extrude(TQxBuilderHost& host) {
         record(backVertices[i], 19, carriers[profileVertices[i]]);
     }
 }
+
+KRVTQxEmbeddedName TQxBuilderServices::GetEdgeEmbeddedName(void* edgeContext) {
+    TQxRecordingHost::GetEdgeEmbeddedName(edgeContext);
+    return edgeContext != nullptr ? *static_cast<KRVTQxEmbeddedName*>(edgeContext) : KRVTQxEmbeddedName();
+}
+
+void TQxBuilderServices::SetEdgeEmbeddedName(void* edgeContext, KRVTQxEmbeddedName name) {
+    TQxRecordingHost::SetEdgeEmbeddedName(edgeContext, name);
+    if (edgeContext != nullptr) *static_cast<KRVTQxEmbeddedName*>(edgeContext) = name;
+}
