@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "builders/facemod/TagBldrBlend.h"
+#include "builders/facemod/TagBldrTaper.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
@@ -588,6 +589,15 @@ const BuilderRow c_builders[] = {
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
+    {"taper 01", Inputs::eRecords, &MakeRecord<TaperProgenitor>,
+     [](Pass& p) {
+         TQxMapNameBuilder* names = &p.op.shape->names;
+         // The plain constructor, or a plane setting of a number, a face, both or neither.
+         if (!p.flag) return RunBlend(p, TQxTagBldrTaper_01(p.scope, p.feature, names));
+         const std::uint32_t number = p.in.Bit() ? p.capNumber : 0;
+         FACE* face = p.in.Bit() ? p.PickOf<FACE>() : nullptr;
+         return RunBlend(p, TQxTagBldrTaper_01(p.scope, p.feature, names, number, face));
+     }},
 };
 
 // ---- a pass's inputs
