@@ -4,6 +4,7 @@
 #include <string>
 
 #include "access/SplitTagViews.h"
+#include "builders/facemod/FaceModMarks.h"
 #include "attributes/SplitTagAttrib.h"
 #include "platform/kernel/Geometry.h"
 #include "platform/kernel/History.h"
@@ -255,6 +256,54 @@ TEST_F(TaperTest, TurnedOverFacesToggleTheirReversedMark) {
     EXPECT_EQ(TQxReversedFaceTagAttrib::FindOn(Side(0)), nullptr);
     EXPECT_EQ(host->MergeCalls().size(), 1u);
     EXPECT_EQ(TableMismatch(), "");
+}
+
+// Where the toggle looks and what it does with the builder's own mark, as the reblend and
+// face-edit families will use it.
+TEST_F(TaperTest, ReversedMarkToggleLooksWhereItIsTold) {
+    enum class Held { eNone, eOursUnderName, eOursOnFace, eEarlierUnderName };
+    struct Case {
+        const char* what;
+        TQxReversedMarkPlace place;
+        TQxOwnReversedMark own;
+        Held held;
+        // Afterwards: how many reversed marks of ours (anywhere), their flag, and whether
+        // a new one went to the combiner.
+        std::size_t ours;
+        bool reversed;
+        bool combined;
+    };
+    using P = TQxReversedMarkPlace;
+    using O = TQxOwnReversedMark;
+    const Case cases[] = {
+        {"under the name: ours goes", P::eUnderNameTag, O::eLose, Held::eOursUnderName, 0, false, false},
+        {"under the name: an earlier feature's stays, ours is made", P::eUnderNameTag, O::eLose,
+         Held::eEarlierUnderName, 1, true, true},
+        {"on the face: ours goes", P::eOnFace, O::eLose, Held::eOursOnFace, 0, false, false},
+        {"on the face: ours flips", P::eOnFace, O::eFlip, Held::eOursOnFace, 1, false, false},
+        {"on the face: ours under the name is not looked at", P::eOnFace, O::eLose, Held::eOursUnderName, 2, true, true},
+        {"nothing held: made", P::eOnFace, O::eFlip, Held::eNone, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        host->SetCombinerMode(c.place == P::eOnFace ? TQxCombinerMode::eLeaveBoth : TQxCombinerMode::eNest);
+        TQxNameTagAttrib* name = OldName(Side(0));
+        if (c.held != Held::eNone)
+            Made([&] {
+                auto* mark = new TQxReversedFaceTagAttrib(
+                    Side(0), c.held == Held::eEarlierUnderName ? EarlierFeature() : OurFeature(), true);
+                if (c.held != Held::eOursOnFace) mark->move(name);
+            });
+        TQxTagBldrEdgeTaper b(2, OurFeature(), &names);
+        Made([&] { TQxToggleReversedMark(b, Side(0), c.place, c.own); });
+        std::vector<TQxReversedFaceTagAttrib*> ours = Ours<TQxReversedFaceTagAttrib>(Side(0));
+        for (TQxReversedFaceTagAttrib* m : Ours<TQxReversedFaceTagAttrib>(name)) ours.push_back(m);
+        EXPECT_EQ(ours.size(), c.ours);
+        for (const TQxReversedFaceTagAttrib* m : ours) EXPECT_EQ(m->IsReversed(), c.reversed);
+        EXPECT_EQ(host->MergeCalls().size(), c.combined ? 1u : 0u);
+        EXPECT_EQ(TableMismatch(), "");
+    }
 }
 
 // ---- vent faces
