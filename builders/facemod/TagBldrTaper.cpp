@@ -187,10 +187,11 @@ void TQxTagBldrTaper::VentFacePostProcess() {
                 lose(split);
                 lose(atStart);
                 if (atEnd != atStart) lose(atEnd);
-            } else if (atStart != nullptr && atEnd != nullptr && atStart != atEnd &&
+            } else if (atStart != nullptr && atEnd != nullptr &&
                        KRVTQxSplitVertexTagAttrib_xs(atStart).IsSameVertexTagAttribObject(atEnd)) {
+                // A closed edge's ends are one vertex with one tag.
                 lose(atStart);
-                lose(atEnd);
+                if (atEnd != atStart) lose(atEnd);
             }
         }
     }
@@ -354,7 +355,8 @@ const TQxTaperRecordRow* TQxTaperRecordRowOf(std::int32_t code) {
         {8, eCarrierEdges, &TQxTagBldrTaper_01::ShadowEdge},
         {9, eCarrierFaces, &TQxTagBldrTaper_01::VentFace},
         {10, eCarrierFaces, &TQxTagBldrTaper_01::TurnedOverFace},
-        {11, eCarrierFaces, &TQxTagBldrTaper_01::PlaneTaperFace},
+        // The plane setting's stop comes before the entity's kind.
+        {11, eCarrierAny, &TQxTagBldrTaper_01::PlaneTaperFace},
     };
     for (const TQxTaperRecordRow& row : rows)
         if (row.code == code) return &row;
@@ -445,7 +447,7 @@ TQxNext TQxTagBldrTaper_01::TurnedOverFace(ENTITY* entity, TaperProgenitor*) {
 TQxNext TQxTagBldrTaper_01::PlaneTaperFace(ENTITY* entity, TaperProgenitor*) {
     if (!m_plane.ExactlyOne()) return TQxNext::eStop;
     FACE* face = AsFace(entity);
-    if (IsTracked(face)) TagTiltedFace(face, m_plane.Id(GetEmbeddedNameBuilder()), m_used);
+    if (face != nullptr && IsTracked(face)) TagTiltedFace(face, m_plane.Id(GetEmbeddedNameBuilder()), m_used);
     return TQxNext::eGoOn;
 }
 

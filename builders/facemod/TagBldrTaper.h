@@ -153,7 +153,6 @@ public:
     TQxTagBldrPlaneTaper(const KRVTQ::KRVHVxTaggingScope& scope, const KRVTQxFeatureIdentifier& feature,
                          KRVTQxEmbeddedNameBuilder* nameBuilder, const std::uint32_t& planeNumber, FACE* planeFace);
     void ProcessAnnotations(const std::vector<ENTITY*>& annotations) override;
-    const TQxPlaneSetting& Plane() const { return m_plane; }
 
 protected:
     KRVTQxTweakProgenitorId TiltIdOf(FACE* face) override;
@@ -182,7 +181,6 @@ public:
 
     void ProcessAnnotatedEntities(const void* context) override;
     static TQxProgenitorBldrTaper_02* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
-    const TQxPlaneSetting& Plane() const { return m_plane; }
 
     // The record handlers by type code (6 to 11); eStop ends the pass.
     TQxNext EdgeTaperFace(ENTITY* entity, TaperProgenitor* record);

@@ -177,6 +177,16 @@ TEST_F(TaperTest, RecordPassNamesByTypeCode) {
              EXPECT_EQ(t.host->CallCount("remove_no_merge_attribute"), 0u);
              EXPECT_EQ(t.host->CallCount("GetProgenitors"), 3u) << "no records asked for after the stop";
          }},
+        {"11 on an edge without a plane setting: the pass stops",
+         [](TaperTest& t) {
+             t.Record(t.Bottom(0), 11);
+             t.Record(t.Side(3), 6, {EdgeCarrier(t, 3)});
+             return TQxPlaneSetting{};
+         },
+         [](TaperTest& t) {
+             EXPECT_TRUE(TweakIds(t, t.Side(3)).empty());
+             EXPECT_TRUE(t.Used().empty());
+         }},
         {"the same with both settings",
          [](TaperTest& t) {
              t.Record(t.Side(0), 11);

@@ -26,6 +26,7 @@
 #include "testkit/NameTable.h"
 #include "tests/attributes/AttribTestValues.h"
 #include "tests/builders/BenchTest.h"
+#include "tests/builders/facemod/FaceModStepFixture.h"
 
 namespace taper_test {
 
@@ -51,17 +52,16 @@ inline IdParts PartsOf(const KRVTQxTweakProgenitorId& id) {
 // indexes of their bottom edges, names for all its topology (faces 11 to 16, edges 21 to
 // 32, vertices 41 to 48 in the kernel's order), the combiner in nest mode, and a
 // modelling step for the taper's annotations and records. Each case may start over.
-class TaperTest : public attrib_test::NamedBlockWith<TQxFaceModHost> {
+class TaperTest : public facemod_test::FaceModStepTest {
 public:
-    using NamedBlockWith::host;
     void SetUp() override {
-        NamedBlockWith::SetUp();
+        FaceModStepTest::SetUp();
         Fresh();
     }
     void TearDown() override {
         step.reset();
         shadows.reset();
-        NamedBlockWith::TearDown();
+        FaceModStepTest::TearDown();
     }
     void Fresh() {
         step.reset();
@@ -97,23 +97,6 @@ public:
         for (ATTRIB* a : all)
             if (!a->is_lost() && a->owner() == e) a->lose();
     }
-    void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
-    template <class A, class... E>
-    ENTITY* Annotate(E*... roles) {
-        ENTITY* a = nullptr;
-        Made([&] { a = step->annotate<A>(static_cast<ENTITY*>(roles)...); });
-        return a;
-    }
-    EE_LIST* List(std::vector<ENTITY*> members) {
-        EE_LIST* l = nullptr;
-        Made([&] { l = step->list(std::move(members)); });
-        return l;
-    }
-    ATTRIB_TAG* Carrier(ENTITY* e, std::uint32_t name) {
-        ATTRIB_TAG* c = nullptr;
-        Made([&] { c = new TQxAttribTagEmbeddedName(e, N(name)); });
-        return c;
-    }
     ATTRIB_TAG* TaperCarrier(ENTITY* e, std::uint32_t name, std::uint32_t number, ENTITY* entity) {
         ATTRIB_TAG* c = nullptr;
         Made([&] { c = new TQxAttribTagTaperName(e, N(name), number, entity); });
@@ -123,17 +106,6 @@ public:
     void* Record(ENTITY* entity, std::int32_t code, std::vector<ENTITY*> carriers = {}, std::vector<ENTITY*> list = {}) {
         return RecordOf<TaperProgenitor>(entity, code, std::move(carriers), std::move(list));
     }
-    template <class R>
-    void* RecordOf(ENTITY* entity, std::int32_t code, std::vector<ENTITY*> carriers, std::vector<ENTITY*> list) {
-        void* r = step->record<R>({code, std::move(carriers), std::move(list), {}});
-        if (std::find(annotated.begin(), annotated.end(), entity) == annotated.end()) {
-            annotated.push_back(entity);
-            host->AddAnnotatedEntity(Context(), entity);
-        }
-        host->AddProgenitor(Context(), entity, r);
-        return r;
-    }
-    const void* Context() const { return step.get(); }
     // An earlier feature's name on the entity.
     TQxNameTagAttrib* OldName(ENTITY* e, std::uint32_t name = 90) {
         TQxNameTagAttrib* t = nullptr;
@@ -145,7 +117,6 @@ public:
         return tqx_testkit::TagsOf<T>(e, OurFeature());
     }
     bool HasFeatureTag(const ENTITY* e) const { return TQxFeatureTagAttrib::FindOn(e) != nullptr; }
-    Names Used() const { return host->UsedNames(); }
     std::vector<ENTITY*> Roots() const {
         std::vector<ENTITY*> roots = {body};
         if (shadows) roots.push_back(shadows->body);
@@ -159,8 +130,6 @@ public:
     std::unique_ptr<TQxTaperSides> sides;
     std::unique_ptr<TQxShadowFaces> shadows;
     TQxMapNameBuilder names;
-    std::unique_ptr<KRV::modelling_step> step;
-    std::vector<ENTITY*> annotated;
 };
 
 } // namespace taper_test

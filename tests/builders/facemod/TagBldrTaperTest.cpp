@@ -310,8 +310,8 @@ TEST_F(TaperTest, ReversedMarkToggleLooksWhereItIsTold) {
 
 TEST_F(TaperTest, SplitsMakeVentFacesWithOneVentTag) {
     const std::vector<ENTITY*> annotations = {
-        Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(0), 55), Side(3), Side(2)),
-        Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(1), 56), Side(3), Side(2)),
+        Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(0), 56), Side(3), Side(2)),
+        Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(1), 55), Side(3), Side(2)),
         // Not a face as the second new entity, and not a carrier as the source: passed by.
         Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(1), 57), Side(3), Bottom(2)),
         Annotate<SPLIT_ANNOTATION>(Bottom(1), Side(3), Side(1))};
@@ -319,14 +319,15 @@ TEST_F(TaperTest, SplitsMakeVentFacesWithOneVentTag) {
     EXPECT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&b, annotations));
     const auto vents = Ours<TQxVentTagAttrib>(Side(2));
     ASSERT_EQ(vents.size(), 1u);
-    EXPECT_EQ(vents[0]->GetEdgeName(), N(55));
+    EXPECT_EQ(vents[0]->GetEdgeName(), N(56));
     ASSERT_EQ(host->FaceMerges().size(), 1u);
     EXPECT_EQ(host->FaceMerges()[0].kind, TQxFaceMergeCall::eFaceMergeDataWithOrder);
     EXPECT_EQ(host->FaceMerges()[0].first, vents[0]);
     EXPECT_FALSE(host->FaceMerges()[0].flag);
     // Both reported at once, in the order made.
-    EXPECT_EQ(Used(), (Names{N(55), N(56)}));
+    EXPECT_EQ(Used(), (Names{N(56), N(55)}));
     EXPECT_TRUE(Ours<TQxVentTagAttrib>(Side(1)).empty());
+    EXPECT_EQ(b.VentFaces(), std::vector<FACE*>{Side(2)});
     EXPECT_EQ(TableMismatch(), "");
 }
 
@@ -361,16 +362,42 @@ TEST_F(TaperTest, VentPostProcessLosesSplitNamesNextToFeatureFaces) {
     splitEdge(plain);
     splitVertex(sameVertexNames->start(), 0.3);
     splitVertex(sameVertexNames->end(), 0.3);
+    // On a second vent face (the opposite side, no vertex shared): ends of unlike names.
+    EDGE* unlikeVertexNames = TQxListed<EDGE>(Side(1), api_get_edges).front();
+    splitVertex(unlikeVertexNames->start(), 0.1);
+    splitVertex(unlikeVertexNames->end(), 0.3);
+    // A third, a disc bounded by one closed edge: its one vertex has one name.
+    BODY* disc = nullptr;
+    FACE* discFace = nullptr;
+    VERTEX* ringVertex = nullptr;
+    Made([&] {
+        ringVertex = KRV::make_vertex({3, 0, 0});
+        auto* ring = new EDGE(ringVertex, ringVertex,
+                              new ELLIPSE(ellipse({2, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1)), 0, 6.283185307179586);
+        discFace = new FACE(new PLANE(plane(KRV::position(2, 0, 0), KRV::vector3d(0, 0, 1))), FORWARD);
+        auto* loop = new LOOP;
+        discFace->add_loop(loop);
+        loop->add_coedge(new COEDGE(ring, FORWARD));
+        disc = KRV::make_body({discFace});
+    });
+    splitVertex(ringVertex, 0.3);
     const std::size_t noMergeBefore = host->CallCount("remove_no_merge_attribute");
     TQxTagBldrEdgeTaper b(2, OurFeature(), &names);
-    EXPECT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&b, {Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(3), 58), vent, vent)}));
+    EXPECT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(
+        &b, {Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(3), 58), vent, vent),
+             Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(2), 59), Side(1), Side(1)),
+             Annotate<SPLIT_ANNOTATION>(Carrier(Bottom(2), 60), discFace, discFace)}));
     EXPECT_EQ(TQxSplitEdgeTagAttrib::FindOn(nearFeature), nullptr);
     EXPECT_EQ(TQxSplitVertexTagAttrib::FindOn(nearFeature->start()), nullptr);
     EXPECT_NE(TQxSplitEdgeTagAttrib::FindOn(plain), nullptr);
     EXPECT_EQ(host->CallCount("remove_no_merge_attribute") - noMergeBefore, 2u);
     EXPECT_EQ(TQxSplitVertexTagAttrib::FindOn(sameVertexNames->start()), nullptr);
     EXPECT_EQ(TQxSplitVertexTagAttrib::FindOn(sameVertexNames->end()), nullptr);
-    EXPECT_EQ(TableMismatch(), "");
+    EXPECT_NE(TQxSplitVertexTagAttrib::FindOn(unlikeVertexNames->start()), nullptr);
+    EXPECT_NE(TQxSplitVertexTagAttrib::FindOn(unlikeVertexNames->end()), nullptr);
+    EXPECT_EQ(TQxSplitVertexTagAttrib::FindOn(ringVertex), nullptr);
+    EXPECT_EQ(TQxTableMismatch(*host, {body, disc}), "");
+    Made([&] { disc->lose(); });
 }
 
 // ---- the shadow ordering, both paths
@@ -392,6 +419,7 @@ const std::vector<ShadowCase>& ShadowCases() {
     static const std::vector<ShadowCase> cases = {
         {"one face", {{0.5, 1.0}}, {0}, {0}},
         {"by u", {{0.7, 1.0}, {0.2, 1.0}}, {1, 0}, {1, 0}},
+        {"least gaps alike, orders apart: by u", {{0.2, 1.5}, {0.7, 1.0}}, {0, 1}, {0, 1}},
         {"u within the gap: by v", {{0.5, 2.0}, {0.5 + 1e-14, 1.0}}, {1, 0}, {1, 0}},
         {"both within the gap: none", {{0.5, 1.0}, {0.5 + 1e-14, 1.0 + 1e-14}}, {-1, -1}, {-1, -1}},
         {"three: by v, its least gap the larger", {{0.9, 1.0}, {0.1, 1.5}, {0.5, 0.5}}, {1, 2, 0}, {1, 2, 0}},
