@@ -23,12 +23,9 @@ inline const KRVTQxFeatureIdentifier& OurFeature() {
     static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{7, 1}});
     return f;
 }
-inline const KRVTQxFeatureIdentifier& EarlierFeature() {
-    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{3, 1}});
-    return f;
-}
-inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
-using Names = std::vector<KRVTQxEmbeddedName>;
+using facemod_test::EarlierFeature;
+using facemod_test::N;
+using facemod_test::Names;
 
 // The chamfered block on the face-modification host, with a modelling step for the
 // blend's annotations and records; each case may start over on a fresh block.

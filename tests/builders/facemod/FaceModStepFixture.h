@@ -13,9 +13,18 @@
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/ModellingStep.h"
 #include "testkit/FaceModBench.h"
+#include "testkit/NameTable.h"
 #include "tests/attributes/AttribTestValues.h"
 
 namespace facemod_test {
+
+// A feature that named the model before the builder's.
+inline const KRVTQxFeatureIdentifier& EarlierFeature() {
+    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{3, 1}});
+    return f;
+}
+inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
+using Names = std::vector<KRVTQxEmbeddedName>;
 
 // The unit block on the face-modification host with a modelling step for a builder's
 // annotations and records. A fixture sets `step` up and clears `annotated` when it starts over.
@@ -27,7 +36,7 @@ public:
     void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
     ATTRIB_TAG* Carrier(ENTITY* e, std::uint32_t name) {
         ATTRIB_TAG* c = nullptr;
-        Made([&] { c = new TQxAttribTagEmbeddedName(e, KRVTQxEmbeddedName(name)); });
+        Made([&] { c = new TQxAttribTagEmbeddedName(e, N(name)); });
         return c;
     }
     EE_LIST* List(std::vector<ENTITY*> members) {
@@ -55,7 +64,7 @@ public:
     }
     const void* Context() const { return step.get(); }
     // The names the host was told of, in report order.
-    std::vector<KRVTQxEmbeddedName> Used() const { return host->UsedNames(); }
+    Names Used() const { return host->UsedNames(); }
 
     std::unique_ptr<KRV::modelling_step> step;
     std::vector<ENTITY*> annotated;

@@ -34,12 +34,9 @@ inline const KRVTQxFeatureIdentifier& OurFeature() {
     static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{8, 1}});
     return f;
 }
-inline const KRVTQxFeatureIdentifier& EarlierFeature() {
-    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{3, 1}});
-    return f;
-}
-inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
-using Names = std::vector<KRVTQxEmbeddedName>;
+using facemod_test::EarlierFeature;
+using facemod_test::N;
+using facemod_test::Names;
 
 // A tweak id as (kind, edge name, edge version, face name, plane number, side).
 using IdParts = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
