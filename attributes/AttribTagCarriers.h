@@ -8,6 +8,7 @@
 // its copies carry the whole payload. A payload with SameContent(other) gives its carrier
 // IsSameContent.
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -232,15 +233,17 @@ public:
         : TQxAttribTagCarrier(owner, {id, first, second}) {}
 };
 
-class TQxAttribTagTaperName : public TQxAttribTagCarrier<TQxAttribTagTaperName, TQxTaperNameCarrierPayload> {
-public:
-    static constexpr const char* c_typeName = "TQxAttribTagForTaperName";
-    TQxAttribTagTaperName() = default;
-    TQxAttribTagTaperName(ENTITY* owner, const KRVTQxEmbeddedName& name, const std::uint32_t& secondName, ENTITY* entity)
-        : TQxAttribTagCarrier(owner, {name, KRVTQxEmbeddedName(secondName), entity}) {}
-};
-
 // ---- carriers that hold a share of the tool's geometry
+
+// The geometry a carrier holds a share of: a tool's curve and surface (either may be
+// null); the taper-name carrier's entity when it is geometry (a face's surface).
+template <class Payload>
+std::array<KRV::use_counted_entity*, 2> TQxSharedGeometry(const Payload& p) {
+    return {p.m_curve, p.m_surface};
+}
+inline std::array<KRV::use_counted_entity*, 2> TQxSharedGeometry(const TQxTaperNameCarrierPayload& p) {
+    return {dynamic_cast<KRV::use_counted_entity*>(p.m_entity), nullptr};
+}
 
 // A carrier that is one of the owners of its tool curve and surface (either may be null)
 // while it belongs to the model: from construction or a model copy to lose, released by
@@ -284,21 +287,20 @@ public:
     }
 
 private:
-    template <class G>
-    static void Take(G* geometry, ENTITY* owner) {
+    static void Take(KRV::use_counted_entity* geometry, ENTITY* owner) {
         if (geometry != nullptr && !geometry->owners().contains(owner)) geometry->add_owner(owner, true);
     }
-    template <class G>
-    static void Release(G* geometry, ENTITY* owner, bool loseIfUnused) {
+    static void Release(KRV::use_counted_entity* geometry, ENTITY* owner, bool loseIfUnused) {
         if (geometry != nullptr && geometry->owners().contains(owner)) geometry->remove_owner(owner, true, loseIfUnused);
     }
+    std::array<KRV::use_counted_entity*, 2> Shared() const {
+        return TQxSharedGeometry(static_cast<const Payload&>(this->fields()));
+    }
     void TakeShares() {
-        Take(this->fields().m_curve, this);
-        Take(this->fields().m_surface, this);
+        for (KRV::use_counted_entity* g : Shared()) Take(g, this);
     }
     void ReleaseShares(bool loseIfUnused) {
-        Release(this->fields().m_curve, this, loseIfUnused);
-        Release(this->fields().m_surface, this, loseIfUnused);
+        for (KRV::use_counted_entity* g : Shared()) Release(g, this, loseIfUnused);
     }
 };
 
@@ -386,4 +388,14 @@ private:
     // Takes `tag`; the tag held before is released unless it is `keep` (a fresh copy still
     // carries its source's pointer).
     void Hold(TQxNameTagAttrib* tag, const TQxNameTagAttrib* keep = nullptr);
+};
+
+// On a face it holds the face's surface, and a share of it while it belongs to the model,
+// so the surface outlives a taper that gives the face another one.
+class TQxAttribTagTaperName : public TQxToolGeometryCarrier<TQxAttribTagTaperName, TQxTaperNameCarrierPayload> {
+public:
+    static constexpr const char* c_typeName = "TQxAttribTagForTaperName";
+    TQxAttribTagTaperName() = default;
+    TQxAttribTagTaperName(ENTITY* owner, const KRVTQxEmbeddedName& name, const std::uint32_t& secondName, ENTITY* entity)
+        : TQxToolGeometryCarrier(owner, {name, KRVTQxEmbeddedName(secondName), entity}) {}
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "builders/facemod/TagBldrBlend.h"
+#include "builders/facemod/TagBldrTaper.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
@@ -158,6 +159,12 @@ const ProgenitorMaker c_progenitorBuilders[] = {
     },    [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder* names) -> attrib_tag_callbacks* {
         return TQxTagBldrBlend::CreateProgenitorBldr(names);
     },
+    [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder* names) -> attrib_tag_callbacks* {
+        return TQxTagBldrTaper::CreateProgenitorBldr(names);
+    },
+    [](TQxFuzzBytes&, KRVTQxEmbeddedNameBuilder* names) -> attrib_tag_callbacks* {
+        return TQxTagBldrTaper_01::CreateProgenitorBldr(names);
+    },
 };
 
 Operation::Operation(TQxFuzzBytes& in, TQxBuilderHost& host) {
@@ -262,6 +269,7 @@ const AnnotationMaker c_annotationClasses[] = {
     &MakeAnnotation<SWEEP_ANNO_VERTEX_LAT>, &MakeAnnotation<SWEEP_ANNO_END_CAPS>, &MakeAnnotation<SWEEP_ANNOTATION>,
     &MakeAnnotation<SKIN_ANNO_LAT_FACE>,   &MakeAnnotation<BLEND_ANNO_EDGE>,     &MakeAnnotation<COPY_ANNOTATION>,
     &MakeAnnotation<REM_ANNO_EDGE>,        &MakeAnnotation<TWEAK_ANNO_FACE>,     &MakeAnnotation<IMPRINT_ANNOTATION>,
+    &MakeAnnotation<SPLIT_ANNOTATION>,     &MakeAnnotation<RBI_ANNO_REVERSED_FACE>, &MakeAnnotation<SHADOW_TAPER_ANNO_FACE>,
 };
 
 using RecordMaker = void* (*)(KRV::modelling_step&, ProgenitorRecord::Places);
@@ -588,6 +596,46 @@ bool RunFlange(Pass& p) {
     return ok;
 }
 
+// The taper's application tracks a picked face and edge under one index and puts a picked
+// face on a side of a parting line, so the tapers find tilted faces and parting edges.
+template <class T>
+T* PickResultOf(Pass& p) {
+    std::vector<T*> of;
+    for (ENTITY* e : p.op.Results())
+        if (auto* t = dynamic_cast<T*>(e)) of.push_back(t);
+    return of.empty() ? nullptr : of[p.in.Pick(of.size())];
+}
+void TrackForTaper(Pass& p) {
+    auto* host = dynamic_cast<TQxBuilderHost*>(TagUtil::get_tag_callbacks());
+    if (host == nullptr) return;
+    const int index = static_cast<int>(p.in.Usual({1, 2, 0}));
+    if (FACE* face = PickResultOf<FACE>(p)) host->SetTaperTracked(face, index);
+    if (EDGE* edge = PickResultOf<EDGE>(p)) host->SetTaperTracked(edge, index);
+    if (FACE* face = PickResultOf<FACE>(p)) host->SetPartingLineSide(face, 1 + static_cast<int>(p.in.Pick(3)));
+}
+// A plane setting of a number, a face, both or neither.
+TQxPlaneSetting PickPlaneSetting(Pass& p) {
+    const std::uint32_t number = p.in.Bit() ? p.capNumber : 0;
+    FACE* face = p.in.Bit() ? p.PickOf<FACE>() : nullptr;
+    return {number, face};
+}
+bool RunTaperAnnotations(Pass& p) {
+    TrackForTaper(p);
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::unique_ptr<TQxTagBldrTaper> b;
+    switch (p.in.Pick(3)) {
+    case 0: b = std::make_unique<TQxTagBldrEdgeTaper>(p.scope, p.feature, names); break;
+    case 1: {
+        const TQxPlaneSetting plane = PickPlaneSetting(p);
+        b = std::make_unique<TQxTagBldrPlaneTaper>(p.scope, p.feature, names, plane.number, plane.face);
+        break;
+    }
+    default: b = std::make_unique<TQxTagBldrShadowTaper>(p.scope, p.feature, names); break;
+    }
+    b->SetNamingVersion(p.version);
+    return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations);
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -631,6 +679,16 @@ const BuilderRow c_builders[] = {
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
     {"flange", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunFlange},
+    {"taper 01", Inputs::eRecords, &MakeRecord<TaperProgenitor>,
+     [](Pass& p) {
+         TrackForTaper(p);
+         TQxMapNameBuilder* names = &p.op.shape->names;
+         // The plain constructor, or a plane setting.
+         if (!p.flag) return RunBlend(p, TQxTagBldrTaper_01(p.scope, p.feature, names));
+         const TQxPlaneSetting plane = PickPlaneSetting(p);
+         return RunBlend(p, TQxTagBldrTaper_01(p.scope, p.feature, names, plane.number, plane.face));
+     }},
+    {"taper annotations", Inputs::eAnnotations, nullptr, &RunTaperAnnotations},
 };
 
 // ---- a pass's inputs

@@ -200,3 +200,64 @@ EDGE* TQxChamferedBlock::CommonEdge(FACE* a, FACE* b) {
             if (e == f) return e;
     return nullptr;
 }
+
+// ---- the taper fixtures
+
+TQxTaperSides::TQxTaperSides(BODY* block) {
+    for (FACE* f : TQxListed<FACE>(block, api_get_faces)) {
+        const KRV::vector3d n = static_cast<const ::plane&>(f->geometry()->equation()).normal();
+        if (n.z() > 0.5) top = f;
+        else if (n.z() < -0.5) bottom = f;
+        else sides.push_back(f);
+    }
+    for (FACE* side : sides)
+        for (EDGE* e : TQxListed<EDGE>(side, api_get_edges))
+            if (e->start()->geometry()->coords().z() == 0.0 && e->end()->geometry()->coords().z() == 0.0) {
+                bottoms.push_back(e);
+                break;
+            }
+}
+
+void TQxTaperSides::Track(TQxBuilderServices& host) const {
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        host.SetTaperTracked(sides[i], int(i + 1));
+        host.SetTaperTracked(bottoms[i], int(i + 1));
+    }
+}
+
+TQxShadowFaces::TQxShadowFaces(const std::vector<std::pair<double, double>>& middles) {
+    const bool ok = KRV::api_bracket([&] {
+        // The source face's plane: its root is the loop's first point (the origin) and its
+        // normal +z, as the kernel makes a planar face from a loop turning anticlockwise.
+        KRV::vector3d du, dv;
+        ::plane(KRV::position(0, 0, 0), KRV::vector3d(0, 0, 1)).frame(du, dv);
+        auto at = [&](double u, double v, double z) {
+            const KRV::position p = KRV::position(0, 0, 0) + u * du + v * dv;
+            return KRV::make_vertex({p.x(), p.y(), z});
+        };
+        EdgeMaker edge;
+        std::vector<VERTEX*> loop = {at(0, 0, 0), at(10, 0, 0), at(10, 10, 0)};
+        for (const auto& [u, v] : middles) {
+            VERTEX* a = at(u - 0.05, v, 0);
+            VERTEX* b = at(u + 0.05, v, 0);
+            loop.push_back(b);
+            loop.push_back(a);
+            silhouettes.push_back(edge(b, a));
+            VERTEX* a1 = at(u - 0.05, v, 1);
+            VERTEX* b1 = at(u + 0.05, v, 1);
+            tops.push_back(edge(a1, b1));
+            shadows.push_back(edge.Face({a, b, b1, a1}));
+        }
+        source = edge.Face(loop);
+        std::vector<FACE*> faces = {source};
+        faces.insert(faces.end(), shadows.begin(), shadows.end());
+        body = KRV::make_body(faces);
+    }).ok();
+    if (!ok) throw std::runtime_error("the shadow faces could not be built");
+}
+
+TQxShadowFaces::~TQxShadowFaces() {
+    KRV::api_bracket([&] {
+        if (body != nullptr) body->lose();
+    });
+}

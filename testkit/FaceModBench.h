@@ -105,3 +105,38 @@ public:
     EDGE* chamferLeft = nullptr;
     TQxMapNameBuilder names;
 };
+
+// ---- the taper fixtures
+
+// The unit block's four side faces (normal horizontal), each with its bottom edge (z = 0),
+// in the kernel's face order, and its top and bottom faces. Track() marks side face i and
+// its bottom edge as tracked by the taper under index i + 1.
+struct TQxTaperSides {
+    explicit TQxTaperSides(BODY* block);
+    void Track(TQxBuilderServices& host) const;
+
+    std::vector<FACE*> sides;
+    std::vector<EDGE*> bottoms;
+    FACE* top = nullptr;
+    FACE* bottom = nullptr;
+};
+
+// A planar source face in z = 0 and shadow faces standing on its boundary: shadow face i
+// is a vertical quad on silhouette edge i, whose middle lies at (u_i, v_i) of the source
+// face's plane (its end points at u_i -/+ 0.05, v_i), and whose top edge (z = 1) lies on
+// no face but its own. The silhouettes are in the source face's loop in table order, with
+// two far corners, so u in [0, 1] and v in [0.5, 3] keep the loop turning one way. All in
+// one body. Construct it with a host installed.
+class TQxShadowFaces {
+public:
+    explicit TQxShadowFaces(const std::vector<std::pair<double, double>>& middles);
+    ~TQxShadowFaces();
+    TQxShadowFaces(const TQxShadowFaces&) = delete;
+    TQxShadowFaces& operator=(const TQxShadowFaces&) = delete;
+
+    BODY* body = nullptr;
+    FACE* source = nullptr;
+    std::vector<FACE*> shadows;
+    std::vector<EDGE*> silhouettes;
+    std::vector<EDGE*> tops;
+};

@@ -225,6 +225,10 @@ KRV_ANNOTATION_CLASS(TWEAK_ANNO_FACE, LOP_ANNOTATION, 3)
 };
 // Roles: input carrier, edge, face.
 KRV_ANNOTATION_CLASS(SHADOW_TAPER_ANNO_FACE, LOP_ANNOTATION, 3)
+    enum Role : int { eInput = 0, eEdge = 1, eFace = 2 };
+    ENTITY* input() const { return entity(eInput); }
+    ENTITY* edge() const { return entity(eEdge); }
+    ENTITY* face() const { return entity(eFace); }
 };
 KRV_ANNOTATION_CLASS(SHL_ANNO_EXTENDED_FACE, SHL_ANNOTATION, 3)
 };

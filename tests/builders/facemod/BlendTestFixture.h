@@ -15,6 +15,7 @@
 #include "testkit/ModelNames.h"
 #include "tests/attributes/AttribTestValues.h"
 #include "tests/builders/BenchTest.h"
+#include "tests/builders/facemod/FaceModStepFixture.h"
 
 namespace blend_test {
 
@@ -22,26 +23,22 @@ inline const KRVTQxFeatureIdentifier& OurFeature() {
     static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{7, 1}});
     return f;
 }
-inline const KRVTQxFeatureIdentifier& EarlierFeature() {
-    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{3, 1}});
-    return f;
-}
-inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
-using Names = std::vector<KRVTQxEmbeddedName>;
+using facemod_test::EarlierFeature;
+using facemod_test::N;
+using facemod_test::Names;
 
 // The chamfered block on the face-modification host, with a modelling step for the
 // blend's annotations and records; each case may start over on a fresh block.
-class BlendTest : public attrib_test::NamedBlockWith<TQxFaceModHost> {
+class BlendTest : public facemod_test::FaceModStepTest {
 public:
-    using NamedBlockWith::host;
     void SetUp() override {
-        NamedBlockWith::SetUp();
+        FaceModStepTest::SetUp();
         Fresh();
     }
     void TearDown() override {
         step.reset();
         block.reset();
-        NamedBlockWith::TearDown();
+        FaceModStepTest::TearDown();
     }
     // A new block and step, and a host without records of earlier cases.
     void Fresh() { FreshOn(new TQxFaceModHost); }
@@ -55,13 +52,6 @@ public:
         block = std::make_unique<TQxChamferedBlock>();
         step = std::make_unique<KRV::modelling_step>();
         annotated.clear();
-    }
-    // Runs f as a kernel call of its own, as the operation that ran before the builder.
-    void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
-    ATTRIB_TAG* Carrier(ENTITY* e, std::uint32_t name) {
-        ATTRIB_TAG* c = nullptr;
-        Made([&] { c = new TQxAttribTagEmbeddedName(e, N(name)); });
-        return c;
     }
     // A holder on the input face of a copy of its old name: a tag of feature `oldName`.
     ATTRIB_TAG* Holder(ENTITY* face, std::uint32_t name, std::uint32_t oldName) {
@@ -78,36 +68,16 @@ public:
         Made([&] { t = new TQxEdgeBlendTagAttrib(face, EarlierFeature(), N(name)); });
         return t;
     }
-    EE_LIST* List(std::vector<ENTITY*> members) {
-        EE_LIST* l = nullptr;
-        Made([&] { l = step->list(std::move(members)); });
-        return l;
-    }
-    template <class A, class... E>
-    ENTITY* Annotate(E*... roles) {
-        ENTITY* a = nullptr;
-        Made([&] { a = step->annotate<A>(static_cast<ENTITY*>(roles)...); });
-        return a;
-    }
     void* Record(ENTITY* entity, std::int32_t type, std::vector<ENTITY*> secondary, std::vector<ENTITY*> list,
                  std::vector<std::int32_t> numbers = {}) {
-        void* r = step->record<BlendProgenitor>({type, std::move(secondary), std::move(list), std::move(numbers)});
-        if (std::find(annotated.begin(), annotated.end(), entity) == annotated.end()) {
-            annotated.push_back(entity);
-            host->AddAnnotatedEntity(Context(), entity);
-        }
-        host->AddProgenitor(Context(), entity, r);
-        return r;
+        return RecordOf<BlendProgenitor>(entity, type, std::move(secondary), std::move(list), std::move(numbers));
     }
-    const void* Context() const { return step.get(); }
     // The input block's edges and vertices by index, the input faces.
     EDGE* InEdge(int i) const { return block->inputEdges[static_cast<std::size_t>(i)]; }
     VERTEX* InVertex(int i) const { return block->inputVertices[static_cast<std::size_t>(i)]; }
     FACE* InFace(int i) const { return block->inputFaces[static_cast<std::size_t>(i)]; }
     FACE* Chamfer() const { return block->chamfer; }
     std::vector<ENTITY*> Roots() const { return {block->body, block->input}; }
-    // The names the host was told of, in report order.
-    Names Used() const { return host->UsedNames(); }
 
     template <class T>
     std::vector<T*> Ours(const ENTITY* e) const {
@@ -115,8 +85,6 @@ public:
     }
 
     std::unique_ptr<TQxChamferedBlock> block;
-    std::unique_ptr<KRV::modelling_step> step;
-    std::vector<ENTITY*> annotated;
 };
 
 } // namespace blend_test

@@ -1,0 +1,38 @@
+#include "builders/facemod/FaceModMarks.h"
+
+#include "attributes/FeatureTagAttrib.h"
+#include "attributes/NameTagAttrib.h"
+#include "attributes/TweakTagAttrib.h"
+#include "builders/framework/BuilderLoop.h"
+#include "builders/framework/TagBuilder.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/Topology.h"
+
+TQxNameTagAttrib* TQxMarkAndCombine(FACE* face, const KRVTQxFeatureIdentifier& feature,
+                                    const std::function<TQxNameTagAttrib*()>& make) {
+    TQxNameTagAttrib* old = TQxNameTagAttrib::FindOn(face);
+    return TQxNameInPartition(face, [&] {
+        TQxNameTagAttrib* mark = make();
+        if (old != nullptr) {
+            TagUtil::AttributeCombinerProcessAttributes(old, mark);
+            new TQxFeatureTagAttrib(face, feature);
+        }
+        return mark;
+    });
+}
+
+void TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
+                           TQxOwnReversedMark own) {
+    TQxNameTagAttrib* nameTag = TQxNameTagAttrib::FindOn(face);
+    if (nameTag == nullptr) return;
+    TQxNameInPartition(face, [&] {
+        const ENTITY* holder = place == TQxReversedMarkPlace::eUnderNameTag ? static_cast<ENTITY*>(nameTag) : face;
+        TQxReversedFaceTagAttrib* mark = TQxReversedFaceTagAttrib::FindOn(holder);
+        if (mark != nullptr && builder.CreatedByTheFeature(mark)) {
+            if (own == TQxOwnReversedMark::eLose) mark->lose();
+            else mark->SetReversed(!mark->IsReversed());
+            return;
+        }
+        TagUtil::AttributeCombinerProcessAttributes(nameTag, new TQxReversedFaceTagAttrib(face, builder.get_featureIdentifier(), true));
+    });
+}
