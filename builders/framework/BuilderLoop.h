@@ -128,6 +128,13 @@ R* TQxOnlyRecordOf(const std::vector<void*>& records) {
     return records.size() == 1 ? TQxRecordAs<R>(records.front()) : nullptr;
 }
 
+// The first record as class R, or null: null for no records, a null first record and a
+// first record of another class (later records are not read).
+template <class R>
+R* TQxFirstRecordAs(const std::vector<void*>& records) {
+    return records.empty() ? nullptr : TQxRecordAs<R>(records.front());
+}
+
 // Runs `f` with the entity's partition active: where every attribute a builder makes on
 // the entity is made.
 template <class F>
