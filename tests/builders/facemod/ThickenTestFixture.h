@@ -63,29 +63,51 @@ inline std::vector<ThickenTag> ThickenTags(const ENTITY* e, const KRVTQxFeatureI
     return out;
 }
 
-// The thickened sheet on the face-modification host, its carriers made by the thicken
-// progenitor builder; each test may start over.
-class ThickenTest : public bench_test::HostInHistory<TQxFaceModHost> {
+// The face-modification host with a fresh bench of the family's and the family's
+// progenitor builder registered; each test may start over.
+template <class Bench>
+class BenchTest : public bench_test::HostInHistory<TQxFaceModHost> {
+public:
+    using HostInHistory::host;
+    void Release() override {
+        if (progenitor != nullptr) KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(progenitor);
+        progenitor = nullptr;
+        bench.reset();
+    }
+    // A new bench, on a host without records of earlier cases, whose operation gets its
+    // carriers from `create(names)`.
+    template <class Create>
+    void Start(Create create) {
+        Release();
+        TagUtil::delete_tag_callbacks();
+        host = new TQxFaceModHost;
+        TagUtil::set_tag_callbacks(host);
+        bench = std::make_unique<Bench>();
+        progenitor = create(&bench->names);
+        KRVTQxTagBuilder::SetAttribTagCallbacks(progenitor);
+    }
+    void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
+
+    std::unique_ptr<Bench> bench;
+    attrib_tag_callbacks* progenitor = nullptr;
+};
+
+// The thickened sheet, its carriers made by the thicken progenitor builder.
+class ThickenTest : public BenchTest<TQxThickenedSheet> {
 public:
     void SetUp() override {
         HostInHistory::SetUp();
         Fresh();
     }
-    void Release() override {
-        if (progenitor != nullptr) KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(progenitor);
-        progenitor = nullptr;
-        sheet.reset();
-    }
     // A new sheet with named faces, carriers and the thicken's annotations.
     void Fresh(bool nameFaces = true, bool operate = true) {
-        Release();
-        sheet = std::make_unique<TQxThickenedSheet>();
+        Start(&TQxTagBldrThicken::CreateProgenitorBldr);
+        sheet = bench.get();
         if (nameFaces) sheet->NameFaces(EarlierFeature());
-        progenitor = TQxTagBldrThicken::CreateProgenitorBldr(&sheet->names);
-        KRVTQxTagBuilder::SetAttribTagCallbacks(progenitor);
-        if (operate) ASSERT_TRUE(sheet->Thicken());
+        if (operate) {
+            ASSERT_TRUE(sheet->Thicken());
+        }
     }
-    void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
     template <class A, class... E>
     ENTITY* Annotate(E*... roles) {
         ENTITY* a = nullptr;
@@ -100,8 +122,7 @@ public:
     std::vector<ENTITY*> Roots() const { return {sheet->body}; }
     Names Used() const { return host->UsedNames(); }
 
-    std::unique_ptr<TQxThickenedSheet> sheet;
-    TQxProgenitorBldrThicken* progenitor = nullptr;
+    TQxThickenedSheet* sheet = nullptr;
 };
 
 } // namespace thicken_test
