@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "builders/facemod/TagBldrBlend.h"
+#include "builders/facemod/TagBldrMidSurface.h"
+#include "builders/facemod/TagBldrThickenSolid.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
@@ -546,6 +548,39 @@ bool RunBlendRecords(Pass& p) {
     }
 }
 
+// The thicken family on the pass's records: the carriers put on a picked face and taken
+// away, then version 00's annotation pass (numbering what nothing named), version 01's
+// progenitor pass (its annotation pass after it, as the application may run both), or
+// the mid-surface pass, mostly in the scopes they act in.
+bool RunThicken(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    const double offset = p.in.Bit() ? 0.5 : -1.0;
+    BODY* body = p.PickBody();
+    const std::size_t which = p.in.Pick(4);
+    if (which == 3) {
+        TQxTagBldrMidSurface b(p.in.Usual({33, 6, p.scope}), p.feature, names);
+        b.SetNamingVersion(p.version);
+        FACE* face = p.PickOf<FACE>();
+        bool ok = TQxTagBldrMidSurface::s_AttachEmbeddedNameAttributes(p.Builder(b), face);
+        ok = TQxTagBldrMidSurface::s_ProcessAnnotatedEntities(p.Builder(b), p.context, offset, body) && ok;
+        return TQxTagBldrMidSurface::s_RemoveEmbeddedNameAttributes(p.Builder(b), face) && ok;
+    }
+    const std::uint32_t scope = p.in.Usual({6, 33, p.scope});
+    const bool towards = p.in.Bit();
+    const bool both = p.in.Bit();
+    const bool fullScan = p.flag;
+    std::unique_ptr<TQxTagBldrThickenSolid> b;
+    if (which == 0) b = std::make_unique<TQxTagBldrThickenSolid>(scope, p.feature, names, towards, both, fullScan);
+    else b = std::make_unique<TQxTagBldrThickenSolid_01>(scope, p.feature, names, towards, both, fullScan);
+    b->SetNamingVersion(p.version);
+    TQxTagBldrThicken* builder = p.Builder(*b);
+    FACE* face = p.PickOf<FACE>();
+    bool ok = TQxTagBldrThicken::s_AttachEmbeddedNameAttributes(builder, face);
+    if (which != 0) ok = TQxTagBldrThicken::s_ProcessAnnotatedEntities(builder, p.context, offset, body, false) && ok;
+    if (which != 1) ok = TQxTagBldrThicken::s_ProcessAnnotations(builder, p.annotations, offset, body, false) && ok;
+    return TQxTagBldrThicken::s_RemoveEmbeddedNameAttributes(builder, face) && ok;
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -588,6 +623,7 @@ const BuilderRow c_builders[] = {
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
+    {"thicken and mid-surface", Inputs::eRecords, &MakeRecord<ThickenProgenitor>, &RunThicken},
 };
 
 // ---- a pass's inputs
