@@ -35,19 +35,13 @@ void TQxTagBldrMidSurface::ProcessAnnotatedEntities(const void* context, double 
     KRVTQxSetActivePartition bodyPartition(midSurfaceBody);
     // A second run must not undo the first: what this feature named keeps its names.
     if (midSurfaceBody != nullptr) {
-        std::vector<FACE*> faces;
-        std::vector<EDGE*> edges;
-        std::vector<VERTEX*> vertices;
-        TagUtil::get_all_faces(midSurfaceBody, faces);
-        TagUtil::get_all_edges(midSurfaceBody, edges);
-        TagUtil::get_all_vertices(midSurfaceBody, vertices);
-        auto strip = [&](const auto& entities) {
-            for (ENTITY* e : entities)
-                if (unnamed(e)) RemoveNamingAttributes(e, 2);
+        auto strip = [&](ENTITY* e) {
+            if (unnamed(e)) RemoveNamingAttributes(e, 2);
         };
-        strip(faces);
-        strip(edges);
-        strip(vertices);
+        std::vector<FACE*> faces;
+        TagUtil::get_all_faces(midSurfaceBody, faces);
+        for (FACE* f : faces) strip(f);
+        tqx_thicken::ForEdgesThenVertices(midSurfaceBody, strip);
     }
     static const TQxMidSurfaceRow rows[] = {
         {eAnnoEntityFace, [](ENTITY* e) { return TagUtil::entity_is_face(e); }, 0},

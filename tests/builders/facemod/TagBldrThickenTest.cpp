@@ -130,6 +130,17 @@ TEST_F(ThickenTest, CarriersGoOnEdgesThenVerticesAndAllGoAgain) {
     }
 }
 
+TEST_F(ThickenTest, AFailingKernelCallLeavesTheCarriersAsTheyWere) {
+    for (const CarrierFamily& family : Families()) {
+        SCOPED_TRACE(family.name);
+        Fresh();
+        bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&] { return family.attach(sheet->input, &sheet->names); });
+        EXPECT_NE(family.own(sheet->inputEdges[0]), nullptr);
+        bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), [&] { return family.remove(sheet->input, &sheet->names); });
+        EXPECT_EQ(family.own(sheet->inputEdges[0]), nullptr);
+    }
+}
+
 TEST_F(ThickenTest, EveryStaticAnswersFalseForANullBuilder) {
     std::vector<ENTITY*> none;
     std::vector<FACE*> faces;
