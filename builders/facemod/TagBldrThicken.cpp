@@ -55,12 +55,13 @@ ATTRIB_TAG* TQxProgenitorBldrThicken::make_progenitor_tag(ENTITY* entity) {
     if (m_nameBuilder == nullptr || !TQxIsCarrierKind(entity, eCarrierTopology)) return nullptr;
     const std::vector<ENTITY*> inputs = AnnotationInputs(entity);
     if (inputs.empty()) return TQxMakeEmbeddedNameCarrier(entity, m_nameBuilder);
-    for (ENTITY* input : inputs)
-        if (const TQxAttribTagEmbeddedName* carrier = TQxThickenCarrier(input))
-            return TQxNameInPartition(entity, [&]() -> ATTRIB_TAG* {
-                return new TQxAttribTagEmbeddedName(entity, TQxThickenCarrierName(carrier));
-            });
-    return nullptr;
+    // The first carrier decides, even when the kernel holds it.
+    const auto first = std::find_if(inputs.begin(), inputs.end(), &TQxAttribTagEmbeddedName::is_this);
+    const TQxAttribTagEmbeddedName* carrier = first != inputs.end() ? TQxThickenCarrier(*first) : nullptr;
+    if (carrier == nullptr) return nullptr;
+    return TQxNameInPartition(entity, [&]() -> ATTRIB_TAG* {
+        return new TQxAttribTagEmbeddedName(entity, TQxThickenCarrierName(carrier));
+    });
 }
 
 ATTRIB_TAG* TQxProgenitorBldrThicken::copy_progenitor_tag(ENTITY* entity) {

@@ -32,13 +32,14 @@ std::vector<FACE*> CopiedFaces(ENTITY* copy) {
     return FacesOf(copy);
 }
 
-// The carrier a copy came from: the first entity, or the last carrier of its list.
+// The carrier a copy came from: the first entity, or the last carrier of its list; none
+// when the kernel holds that one (a held carrier does not hand the choice to an earlier one).
 TQxAttribTagEmbeddedName* CopySource(ENTITY* first) {
     if (!is_EE_LIST(first)) return TQxThickenCarrier(first);
-    TQxAttribTagEmbeddedName* last = nullptr;
+    ENTITY* last = nullptr;
     for (ENTITY* e : ee_list_members(first))
-        if (TQxAttribTagEmbeddedName* c = TQxThickenCarrier(e)) last = c;
-    return last;
+        if (TQxAttribTagEmbeddedName::is_this(e)) last = e;
+    return TQxThickenCarrier(last);
 }
 
 } // namespace

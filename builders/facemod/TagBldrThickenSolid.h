@@ -74,11 +74,13 @@ protected:
     // elements of other nodes; an entity without one is passed by.
     void ReRoot(ENTITY* entity);
 
+    // Numbers the tool body's faces that are neither listed nor named.
+    void ProcessUntaggedThickenFaces(BODY* toolBody, const std::vector<FACE*>& taggedFaces, double offset);
+
     static const TQxThickenRow c_sideRow;
     static const TQxThickenRow c_splitVertexRow;
 
 private:
-    void ProcessUntaggedThickenFaces(BODY* toolBody, const std::vector<FACE*>& taggedFaces, double offset);
 
     std::vector<FACE*> m_tagged;
     std::vector<FACE*> m_namedSide;

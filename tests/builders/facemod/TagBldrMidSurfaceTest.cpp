@@ -120,15 +120,24 @@ TEST_F(MidSurfaceTest, AnEdgeIsNamedUnlessItHasExactlyTwoCoedges) {
     mid->AddFaceOn(mid->edges[1]);
     mid->AddFaceOn(mid->edges[1]);
     mid->RecordAll(*host);
+    // A block vertex: each of its edges has two coedges.
+    VERTEX* blockVertex = TQxListed<VERTEX>(mid->block, api_get_vertices).front();
+    mid->Record(*host, blockVertex, {Carrier(2)});
     ASSERT_TRUE(Run());
     EXPECT_TRUE(MidTags(mid->edges[0]).empty()) << "two coedges";
     EXPECT_EQ(MidTags(mid->edges[1]).size(), 1u) << "three coedges";
     EXPECT_EQ(MidTags(mid->edges[2]).size(), 1u) << "one coedge";
+    EXPECT_TRUE(MidTags(blockVertex).empty()) << "no free edge at the vertex";
 }
 
 TEST_F(MidSurfaceTest, ASecondRunLeavesTheBodyAsTheFirstLeftIt) {
     mid->RecordAll(*host);
+    // What another feature named goes in the first run.
+    EDGE* edge = mid->edges[0];
+    Made([&] { new TQxBaseTagAttrib(edge, EarlierFeature(), 1); });
     ASSERT_TRUE(Run());
+    EXPECT_TRUE(tqx_testkit::TagsOf<TQxBaseTagAttrib>(edge).empty());
+    EXPECT_EQ(MidTags(edge).size(), 1u);
     const TQxNameSnapshot first = TQxTakeNameSnapshot(*host, Roots());
     const std::size_t used = host->UsedNames().size();
     ASSERT_TRUE(Run());

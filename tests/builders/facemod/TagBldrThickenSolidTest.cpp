@@ -93,12 +93,39 @@ TEST_F(ThickenSolidTest, CopyNamesTheOriginOrTheCopyByTheFlagsAndReRootsTheOther
     }
 }
 
-TEST_F(ThickenSolidTest, ACopyListWithAnEdgeOrWithoutFacesIsIgnored) {
-    for (const bool withEdge : {true, false}) {
+TEST_F(ThickenSolidTest, ACopyIsIgnoredForAListWithAnEdgeOrNoFacesOrAHeldLastCarrier) {
+    struct Case {
+        const char* name;
+        // The copy annotation's original and copy.
+        std::function<std::pair<ENTITY*, ENTITY*>(ThickenSolidTest&)> roles;
+    };
+    const std::vector<Case> cases = {
+        {"a copy list with an edge",
+         [](ThickenSolidTest& t) {
+             return std::make_pair(static_cast<ENTITY*>(t.sheet->faceCarrier),
+                                   static_cast<ENTITY*>(t.List({t.sheet->copy, t.sheet->inputEdges[0]})));
+         }},
+        {"a copy list without faces",
+         [](ThickenSolidTest& t) {
+             return std::make_pair(static_cast<ENTITY*>(t.sheet->faceCarrier),
+                                   static_cast<ENTITY*>(t.List({t.sheet->faceCarrier})));
+         }},
+        {"an original list whose last carrier the kernel holds",
+         [](ThickenSolidTest& t) {
+             ATTRIB_TAG* held = nullptr;
+             t.Made([&] {
+                 held = new TQxAttribTagEmbeddedName(t.sheet->input, N(12));
+                 held->set_state(1);
+             });
+             return std::make_pair(static_cast<ENTITY*>(t.List({t.sheet->faceCarrier, held})),
+                                   static_cast<ENTITY*>(t.sheet->copy));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Fresh();
-        ENTITY* copy = withEdge ? static_cast<ENTITY*>(List({sheet->copy, sheet->inputEdges[0]}))
-                                : static_cast<ENTITY*>(List({sheet->faceCarrier}));
-        ENTITY* annotation = Annotate<COPY_ANNOTATION>(static_cast<ENTITY*>(sheet->faceCarrier), copy);
+        const auto [original, copy] = c.roles(*this);
+        ENTITY* annotation = Annotate<COPY_ANNOTATION>(original, copy);
         auto b = Make<TQxTagBldrThickenSolid>(*sheet);
         ASSERT_TRUE(RunAnnotations(b.get(), {annotation}));
         EXPECT_TRUE(ThickenTags(sheet->copy).empty());
@@ -108,21 +135,34 @@ TEST_F(ThickenSolidTest, ACopyListWithAnEdgeOrWithoutFacesIsIgnored) {
 }
 
 TEST_F(ThickenSolidTest, UntaggedUnnamedFacesAreNumberedInBodyOrder) {
-    // Only the copy: the rim faces are left to the numbering.
-    auto b = Make<TQxTagBldrThickenSolid>(*sheet);
-    ASSERT_TRUE(RunAnnotations(b.get(), {sheet->copyAnnotation}));
-    std::uint32_t n = 0;
-    for (FACE* f : TQxListed<FACE>(sheet->body, api_get_faces)) {
-        const auto names = tqx_testkit::NamesOf<TQxGenTagAttrib>(f, OurFeature());
-        if (f == sheet->input || f == sheet->copy) {
-            EXPECT_TRUE(names.empty());
-            continue;
+    // Faces numbered (n, 0, 20) from 1 in body order, the others passed by.
+    auto expectNumbers = [&](const std::vector<FACE*>& passedBy, std::uint32_t count) {
+        std::uint32_t n = 0;
+        for (FACE* f : TQxListed<FACE>(sheet->body, api_get_faces)) {
+            const auto names = tqx_testkit::NamesOf<TQxGenTagAttrib>(f, OurFeature());
+            if (std::find(passedBy.begin(), passedBy.end(), f) != passedBy.end()) {
+                EXPECT_TRUE(names.empty());
+                continue;
+            }
+            ++n;
+            EXPECT_EQ(names, (std::vector<tqx_testkit::Name>{{n, 0, 20}}));
         }
-        KRVTQxGenTag expected;
-        expected.SetLateralFaceTag(0, ++n);
-        EXPECT_EQ(names, std::vector<tqx_testkit::Name>{tqx_testkit::NameOf(expected)});
-    }
-    EXPECT_EQ(n, 4u);
+        EXPECT_EQ(n, count);
+    };
+    // Only the copy: the rim faces are left to the numbering, but for one another feature
+    // named (not tagged here, yet named).
+    Made([&] { new TQxBaseTagAttrib(sheet->rims[1], EarlierFeature(), 2); });
+    ASSERT_TRUE(RunAnnotations(Make<TQxTagBldrThickenSolid>(*sheet).get(), {sheet->copyAnnotation}));
+    expectNumbers({sheet->input, sheet->copy, sheet->rims[1]}, 3);
+
+    // A face listed as tagged is passed by though it has no name.
+    struct Numbering : TQxTagBldrThickenSolid {
+        using TQxTagBldrThickenSolid::ProcessUntaggedThickenFaces;
+        using TQxTagBldrThickenSolid::TQxTagBldrThickenSolid;
+    };
+    Fresh(false);
+    Made([&] { Make<Numbering>(*sheet)->ProcessUntaggedThickenFaces(sheet->body, {sheet->rims[0]}, c_offset); });
+    expectNumbers({sheet->rims[0]}, 5);
 }
 
 TEST_F(ThickenSolidTest, ReversedFacesLoseThisFeaturesMarkOrGainOne) {
@@ -197,7 +237,7 @@ TEST_F(ThickenSolidTest, OnlyScopeSixIsNamed) {
 }
 
 // The faults mended on the annotation path.
-TEST_F(ThickenSolidTest, MendedAnnotationFaults) {
+TEST_F(ThickenSolidTest, ReRootingAndSplitCarriersEdgeCases) {
     // A listed face without a name is not re-rooted (nor does it stop the pass).
     Fresh(false);
     Made([&] { new TQxBaseTagAttrib(sheet->input, EarlierFeature(), 1); });
@@ -223,7 +263,11 @@ TEST_F(ThickenSolidTest, MendedAnnotationFaults) {
                                                         : Make<TQxTagBldrThickenSolid>(*sheet);
         ASSERT_TRUE(RunAnnotations(b.get(), {split}));
         EXPECT_TRUE(ThickenTags(sheet->rims[0]).empty());
-        EXPECT_TRUE(b->RimFaceList().empty());
+        if (v01) {
+            EXPECT_TRUE(static_cast<TQxTagBldrThickenSolid_01&>(*b).RimFaceGroups().empty());
+        } else {
+            EXPECT_TRUE(b->RimFaceList().empty());
+        }
     }
 }
 

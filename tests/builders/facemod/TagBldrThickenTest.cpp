@@ -232,6 +232,13 @@ TEST_F(ThickenTest, ProgenitorBuilderNamesByAnnotationInputsOrTheNameBuilder) {
              t.Annotate<COPY_ANNOTATION>(static_cast<ENTITY*>(c), f);
              return f;
          }, 0},
+        {"a list: a held first carrier is none, though a later one is free",
+         [&](ThickenTest& t, FACE* f) -> ENTITY* {
+             auto* held = static_cast<ATTRIB_TAG*>(carrier(t, t.sheet->inputEdges[0], 21));
+             t.Made([&] { held->set_state(2); });
+             t.Annotate<COPY_ANNOTATION>(t.List({held, carrier(t, t.sheet->inputEdges[1], 22)}), f);
+             return f;
+         }, 0},
         {"any kernel tag on the entity: annotations ignored, the name builder",
          [&](ThickenTest& t, FACE* f) -> ENTITY* {
              plainTag(t, f);
