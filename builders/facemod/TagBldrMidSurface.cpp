@@ -41,7 +41,7 @@ void TQxTagBldrMidSurface::ProcessAnnotatedEntities(const void* context, double 
         std::vector<FACE*> faces;
         TagUtil::get_all_faces(midSurfaceBody, faces);
         for (FACE* f : faces) strip(f);
-        tqx_thicken::ForEdgesThenVertices(midSurfaceBody, strip);
+        TQxForEdgesThenVertices(midSurfaceBody, strip);
     }
     static const TQxMidSurfaceRow rows[] = {
         {eAnnoEntityFace, [](ENTITY* e) { return TagUtil::entity_is_face(e); }, 0},

@@ -161,21 +161,9 @@ private:
 
 // ---- template bodies
 
-namespace tqx_thicken {
-template <class F>
-void ForEdgesThenVertices(ENTITY* entity, F&& f) {
-    std::vector<EDGE*> edges;
-    TagUtil::get_all_edges(entity, edges);
-    for (EDGE* e : edges) f(e);
-    std::vector<VERTEX*> vertices;
-    TagUtil::get_all_vertices(entity, vertices);
-    for (VERTEX* v : vertices) f(v);
-}
-} // namespace tqx_thicken
-
 template <class Carrier>
 void TQxAttachNameCarriers(FACE* face, KRVTQxEmbeddedNameBuilder* nameBuilder) {
-    tqx_thicken::ForEdgesThenVertices(face, [&](ENTITY* e) {
+    TQxForEdgesThenVertices(face, [&](ENTITY* e) {
         if (Carrier::FindLeafOn(e) != nullptr) return;
         const KRVTQxEmbeddedName name = nameBuilder != nullptr ? nameBuilder->GetEmbeddedName(e) : KRVTQxEmbeddedName();
         TQxNameInPartition(e, [&] { new Carrier(e, name); });
@@ -184,7 +172,7 @@ void TQxAttachNameCarriers(FACE* face, KRVTQxEmbeddedNameBuilder* nameBuilder) {
 
 template <class... Carriers>
 void TQxRemoveNameCarriers(ENTITY* entity) {
-    tqx_thicken::ForEdgesThenVertices(entity, [](ENTITY* e) {
+    TQxForEdgesThenVertices(entity, [](ENTITY* e) {
         (TagUtil::LoseEntity(Carriers::FindLeafOn(e)), ...);
     });
 }
@@ -192,7 +180,7 @@ void TQxRemoveNameCarriers(ENTITY* entity) {
 template <class... Carriers>
 bool TQxHasNameCarriers(ENTITY* entity) {
     bool found = false;
-    tqx_thicken::ForEdgesThenVertices(entity, [&](ENTITY* e) { found = found || ((Carriers::FindLeafOn(e) != nullptr) || ...); });
+    TQxForEdgesThenVertices(entity, [&](ENTITY* e) { found = found || ((Carriers::FindLeafOn(e) != nullptr) || ...); });
     return found;
 }
 

@@ -14,22 +14,11 @@
 
 namespace {
 
-FACE* AsFace(ENTITY* entity) { return is_face(entity) ? static_cast<FACE*>(entity) : nullptr; }
-
-// A face, or the distinct faces of a list.
-std::vector<FACE*> FacesOf(ENTITY* entityOrList) {
-    std::vector<FACE*> faces;
-    for (ENTITY* e : ee_list_members(entityOrList))
-        if (FACE* f = AsFace(e); f != nullptr && std::find(faces.begin(), faces.end(), f) == faces.end())
-            faces.push_back(f);
-    return faces;
-}
-
-// What a copy names: a face, or the faces of a list that holds no lower topology.
-std::vector<FACE*> CopiedFaces(ENTITY* copy) {
+// A copy list holding lower topology names nothing.
+bool HoldsLowerTopology(ENTITY* copy) {
     for (ENTITY* e : ee_list_members(copy))
-        if (is_coedge(e) || is_edge(e) || is_vertex(e)) return {};
-    return FacesOf(copy);
+        if (is_coedge(e) || is_edge(e) || is_vertex(e)) return true;
+    return false;
 }
 
 // The carrier a copy came from: the first entity, or the last carrier of its list; none
@@ -56,6 +45,16 @@ TQxTagBldrThickenSolid::TQxTagBldrThickenSolid(const KRVTQ::KRVHVxTaggingScope& 
     : TQxTagBldrThicken(scope, feature, nameBuilder, towardsFaceNormal, bothSides, fullScan) {}
 
 TQxTagBldrThickenSolid::~TQxTagBldrThickenSolid() = default;
+
+FACE* TQxTagBldrThickenSolid::AsFace(ENTITY* entity) { return is_face(entity) ? static_cast<FACE*>(entity) : nullptr; }
+
+std::vector<FACE*> TQxTagBldrThickenSolid::FacesOf(ENTITY* entityOrList) {
+    std::vector<FACE*> faces;
+    for (ENTITY* e : ee_list_members(entityOrList))
+        if (FACE* f = AsFace(e); f != nullptr && std::find(faces.begin(), faces.end(), f) == faces.end())
+            faces.push_back(f);
+    return faces;
+}
 
 void TQxTagBldrThickenSolid::StartPass(double offset, BODY* toolBody) {
     Offset() = offset;
@@ -119,7 +118,8 @@ void TQxTagBldrThickenSolid::ReRoot(ENTITY* entity) {
 }
 
 void TQxTagBldrThickenSolid::ProcessCOPY_ANNOTATION(COPY_ANNOTATION* annotation) {
-    const std::vector<FACE*> copies = CopiedFaces(annotation->copy());
+    if (HoldsLowerTopology(annotation->copy())) return;
+    const std::vector<FACE*> copies = FacesOf(annotation->copy());
     if (copies.empty()) return;
     const TQxAttribTagEmbeddedName* carrier = CopySource(annotation->original());
     if (carrier == nullptr) return;

@@ -74,6 +74,10 @@ protected:
     // elements of other nodes; an entity without one is passed by.
     void ReRoot(ENTITY* entity);
 
+    // The entity as a face, or null.
+    static FACE* AsFace(ENTITY* entity);
+    // A face, or the distinct faces of a list.
+    static std::vector<FACE*> FacesOf(ENTITY* entityOrList);
     // Numbers the tool body's faces that are neither listed nor named.
     void ProcessUntaggedThickenFaces(BODY* toolBody, const std::vector<FACE*>& taggedFaces, double offset);
 

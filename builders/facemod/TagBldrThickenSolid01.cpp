@@ -10,8 +10,6 @@
 
 namespace {
 
-FACE* AsFace(ENTITY* entity) { return is_face(entity) ? static_cast<FACE*>(entity) : nullptr; }
-
 // What a progenitor record of one type does to its face: a side name from the carrier,
 // a re-root (of the face, or of the carrier's origin after the side name), a rim face.
 struct TQxThickenRecordRow {

@@ -150,3 +150,15 @@ inline std::vector<ATTRIB*> TQxLeavesOf(const ENTITY* entity, int leafType) {
     for (ATTRIB* a = find_leaf_attrib(entity, leafType); a != nullptr; a = find_next_leaf_attrib(a)) found.push_back(a);
     return found;
 }
+
+// Calls f on every edge of the entity, then on every vertex (each listed before the first
+// call, so f may change their attributes).
+template <class F>
+void TQxForEdgesThenVertices(ENTITY* entity, F&& f) {
+    std::vector<EDGE*> edges;
+    TagUtil::get_all_edges(entity, edges);
+    for (EDGE* e : edges) f(e);
+    std::vector<VERTEX*> vertices;
+    TagUtil::get_all_vertices(entity, vertices);
+    for (VERTEX* v : vertices) f(v);
+}
