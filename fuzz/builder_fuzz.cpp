@@ -20,6 +20,8 @@
 
 #include "builders/facemod/TagBldrBlend.h"
 #include "builders/facemod/TagBldrTaper.h"
+#include "builders/facemod/TagBldrMidSurface.h"
+#include "builders/facemod/TagBldrThickenSolid.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "builders/generative/FeatOrientAttribBuilder.h"
@@ -636,6 +638,71 @@ bool RunTaperAnnotations(Pass& p) {
     return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations);
 }
 
+// The thicken family on the pass's records and its own annotations (copy, split,
+// reversed-face, split-vertex, tolerance and tweak ones whose roles are often thicken
+// carriers of picked topology, and a few mid-surface records of such carriers): the
+// carriers put on a picked face and taken away, then version 00's annotation pass
+// (numbering what nothing named), version 01's progenitor pass (its annotation pass after
+// it, as the application may run both), or the mid-surface pass, mostly in the scopes
+// they act in.
+bool RunThicken(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    static const AnnotationMaker thicken[] = {
+        &MakeAnnotation<COPY_ANNOTATION>,        &MakeAnnotation<SPLIT_ANNOTATION>,
+        &MakeAnnotation<RBI_ANNO_REVERSED_FACE>, &MakeAnnotation<SPLIT_VERTEX_ANNO_FACE>,
+        &MakeAnnotation<REVERT_TOL_ANNO>,        &MakeAnnotation<TWEAK_ANNO_FACE>,
+    };
+    // As the loft row: the inputs first, then the failing call armed again from the bytes.
+    KRV::test_clear_hooks();
+    auto* host = dynamic_cast<TQxBuilderHost*>(TagUtil::get_tag_callbacks());
+    const outcome made = KRV::api_bracket([&] {
+        TQxProgenitorBldrThicken carriers(names);
+        auto role = [&] {
+            return p.in.Bit() ? carriers.make_progenitor_tag(p.op.PickTopology(p.in)) : p.op.PickEntity(p.in);
+        };
+        for (std::size_t n = Count(p.in, 8, 32); n > 0; --n) {
+            std::array<ENTITY*, 7> roles{};
+            for (ENTITY*& r : roles) r = role();
+            p.annotations.push_back(thicken[p.in.Pick(std::size(thicken))](p.op.shape->step, roles));
+        }
+        for (std::size_t n = host != nullptr ? p.in.Pick(4) : 0; n > 0; --n) {
+            ProgenitorRecord::Places places;
+            for (std::size_t k = Count(p.in, 3, 8); k > 0; --k) places.list.push_back(role());
+            ENTITY* e = p.op.PickResult(p.in);
+            host->AddAnnotatedEntity(p.context, e);
+            host->AddProgenitor(p.context, e, MakeRecord<MidsurfProgenitor>(p.op.shape->step, std::move(places)));
+        }
+    });
+    if (!made.ok()) TQxFuzzFail("the thicken annotations were not made:", made.info());
+    const std::uint8_t failing = p.in.Byte();
+    if ((failing & 0x80) != 0) KRV::test_fail_next_call(c_injected, failing & 0x3F);
+    const double offset = p.in.Bit() ? 0.5 : -1.0;
+    BODY* body = p.PickBody();
+    const std::size_t which = p.in.Pick(4);
+    if (which == 3) {
+        TQxTagBldrMidSurface b(p.in.Usual({33, 6, p.scope}), p.feature, names);
+        b.SetNamingVersion(p.version);
+        FACE* face = p.PickOf<FACE>();
+        bool ok = TQxTagBldrMidSurface::s_AttachEmbeddedNameAttributes(p.Builder(b), face);
+        ok = TQxTagBldrMidSurface::s_ProcessAnnotatedEntities(p.Builder(b), p.context, offset, body) && ok;
+        return TQxTagBldrMidSurface::s_RemoveEmbeddedNameAttributes(p.Builder(b), face) && ok;
+    }
+    const std::uint32_t scope = p.in.Usual({6, 33, p.scope});
+    const bool towards = p.in.Bit();
+    const bool both = p.in.Bit();
+    const bool fullScan = p.flag;
+    std::unique_ptr<TQxTagBldrThickenSolid> b;
+    if (which == 0) b = std::make_unique<TQxTagBldrThickenSolid>(scope, p.feature, names, towards, both, fullScan);
+    else b = std::make_unique<TQxTagBldrThickenSolid_01>(scope, p.feature, names, towards, both, fullScan);
+    b->SetNamingVersion(p.version);
+    TQxTagBldrThicken* builder = p.Builder(*b);
+    FACE* face = p.PickOf<FACE>();
+    bool ok = TQxTagBldrThicken::s_AttachEmbeddedNameAttributes(builder, face);
+    if (which != 0) ok = TQxTagBldrThicken::s_ProcessAnnotatedEntities(builder, p.context, offset, body, false) && ok;
+    if (which != 1) ok = TQxTagBldrThicken::s_ProcessAnnotations(builder, p.annotations, offset, body, false) && ok;
+    return TQxTagBldrThicken::s_RemoveEmbeddedNameAttributes(builder, face) && ok;
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -689,6 +756,7 @@ const BuilderRow c_builders[] = {
          return RunBlend(p, TQxTagBldrTaper_01(p.scope, p.feature, names, plane.number, plane.face));
      }},
     {"taper annotations", Inputs::eAnnotations, nullptr, &RunTaperAnnotations},
+    {"thicken and mid-surface", Inputs::eRecords, &MakeRecord<ThickenProgenitor>, &RunThicken},
 };
 
 // ---- a pass's inputs

@@ -128,6 +128,13 @@ R* TQxOnlyRecordOf(const std::vector<void*>& records) {
     return records.size() == 1 ? TQxRecordAs<R>(records.front()) : nullptr;
 }
 
+// The first record as class R, or null: null for no records, a null first record and a
+// first record of another class (later records are not read).
+template <class R>
+R* TQxFirstRecordAs(const std::vector<void*>& records) {
+    return records.empty() ? nullptr : TQxRecordAs<R>(records.front());
+}
+
 // Runs `f` with the entity's partition active: where every attribute a builder makes on
 // the entity is made.
 template <class F>
@@ -142,4 +149,16 @@ inline std::vector<ATTRIB*> TQxLeavesOf(const ENTITY* entity, int leafType) {
     std::vector<ATTRIB*> found;
     for (ATTRIB* a = find_leaf_attrib(entity, leafType); a != nullptr; a = find_next_leaf_attrib(a)) found.push_back(a);
     return found;
+}
+
+// Calls f on every edge of the entity, then on every vertex (each listed before the first
+// call, so f may change their attributes).
+template <class F>
+void TQxForEdgesThenVertices(ENTITY* entity, F&& f) {
+    std::vector<EDGE*> edges;
+    TagUtil::get_all_edges(entity, edges);
+    for (EDGE* e : edges) f(e);
+    std::vector<VERTEX*> vertices;
+    TagUtil::get_all_vertices(entity, vertices);
+    for (VERTEX* v : vertices) f(v);
 }

@@ -234,14 +234,7 @@ void TQxTagBldrSweep::StripToolBodies(int leafType) {
     auto strip = [leafType](ENTITY* e) {
         for (ATTRIB* a : TQxLeavesOf(e, leafType)) TagUtil::LoseEntity(a);
     };
-    for (ENTITY* body : m_toolBodies) {
-        std::vector<EDGE*> edges;
-        TagUtil::get_all_edges(body, edges);
-        for (EDGE* e : edges) strip(e);
-        std::vector<VERTEX*> vertices;
-        TagUtil::get_all_vertices(body, vertices);
-        for (VERTEX* v : vertices) strip(v);
-    }
+    for (ENTITY* body : m_toolBodies) TQxForEdgesThenVertices(body, strip);
 }
 
 // ---- selection
