@@ -96,7 +96,10 @@ protected:
         api_note_state(stream);
         api_prune_history(stream, 0);
     }
-    void Release() override { step.reset(); }
+    void Release() override {
+        step.reset();
+        body->lose();
+    }
 
     // Each face's import tag attributes in chain order, as "first GUID word:flag".
     std::vector<std::string> Tags() const {

@@ -28,9 +28,10 @@ t_spline_face_map Record(std::uint32_t face, double firstLow = 0.0) {
 // a case says otherwise.
 class TSplineTest : public HostInHistory<> {
 protected:
-    void TearDown() override {
+    void Release() override {
         ZOV_QUERY::clear_t_spline_face_maps();
-        HostInHistory::TearDown();
+        for (ENTITY* r : roots) r->lose();
+        roots.clear();
     }
     struct Bodies {
         BODY* first;

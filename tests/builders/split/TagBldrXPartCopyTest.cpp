@@ -59,6 +59,10 @@ protected:
         api_note_state(stream);
         api_prune_history(stream, 0);
     }
+    void Release() override {
+        for (ENTITY* r : roots) r->lose();
+        roots.clear();
+    }
     TQxPlainBody Make(Fixture f) {
         TQxPlainBody b = f == Fixture::eBlock ? TQxBlockBody() : f == Fixture::eSheet ? TQxOneFaceSheet() : TQxSeamFace();
         roots.push_back(b.body);
