@@ -42,10 +42,10 @@ extern const TQxCounterPass c_verticesOnFewFaces;
 extern const TQxCounterPass c_seamEdges;
 } // namespace tqx_counter
 
-// The passes of a copied body (also the primitive body's): faces, free edges and their
-// vertices, vertices on fewer than three faces.
+// The passes of a copied body: faces, free edges and their vertices, vertices on fewer than
+// three faces.
 const std::vector<TQxCounterPass>& TQxCopiedBodyPasses();
-// A freeform body's: the same, then seam edges.
+// A freeform body's (also the primitive body's): the same, then seam edges.
 const std::vector<TQxCounterPass>& TQxFreeformBodyPasses();
 
 // Runs the passes over the body, the counter starting at `start` and incremented before each
