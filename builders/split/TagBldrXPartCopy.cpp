@@ -6,6 +6,7 @@
 #include "attributes/GenTagAttrib.h"
 #include "attributes/TagAttrib.h"
 #include "builders/framework/BuilderLoop.h"
+#include "builders/framework/UsedNames.h"
 #include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
 
@@ -90,8 +91,12 @@ bool TQxTagBldrXPartCopy::s_CreateXPartCopyAttrib(KRVTQxEmbeddedNameBuilder* nam
         TagUtil::MakeEmbeddedNameWithOccPath(nameBuilder, entity, occurrencePath, made);
         new TQxCompositeFeatureTagAttrib(entity, feature, made);
     });
-    if (kept) name = made;
-    return kept;
+    if (!kept) return false;
+    name = made;
+    TQxUsedNames used;
+    used.Add(made);
+    used.Report(nameBuilder);
+    return true;
 }
 
 bool TQxTagBldrXPartCopy::s_StripXPartCopyAttrib(ENTITY* entity) {

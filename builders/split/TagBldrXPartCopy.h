@@ -36,7 +36,8 @@ public:
     static bool s_Tag(TQxTagBldrXPartCopy* builder, const std::vector<BODY*>& bodies, std::uint32_t& counter);
 
     // A composite-feature tag on the entity of the name the host gives it with the occurrence
-    // path (whether the host gave one is not asked); `name` gets that name when it was kept.
+    // path (whether the host gave one is not asked); `name` gets that name when it was kept,
+    // and a kept name other than 0 is reported to the name builder as used.
     static bool s_CreateXPartCopyAttrib(KRVTQxEmbeddedNameBuilder* nameBuilder, ENTITY* entity, void* occurrencePath,
                                         KRVTQxFeatureIdentifier& feature, KRVTQxEmbeddedName& name);
     // The host's name of the entity with the occurrence path; `name` is written only on success.

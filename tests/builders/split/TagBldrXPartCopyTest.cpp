@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attributes/CompositeTagAttrib.h"
+#include "attributes/FaceEditTagAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/WireTagAttrib.h"
 #include "builders/split/CounterPasses.h"
@@ -76,11 +77,16 @@ protected:
             for (std::size_t i = 0; i < bodies[b].vertices.size(); ++i) f(Key(b, 'V', i), bodies[b].vertices[i]);
         }
     }
-    // Every named entity's first generated name.
+    // Every named entity's first generated name; a modified face's tag under the key with
+    // "m" added, as "@first node of the identifier".
     static std::map<std::string, std::string> Names(const std::vector<TQxPlainBody>& bodies) {
         std::map<std::string, std::string> out;
         EachEntity(bodies, [&](const std::string& key, ENTITY* e) {
             if (const TQxGenTagAttrib* t = TQxGenTagAttrib::FindOn(e)) out[key] = Text(t);
+            if (const TQxModFaceTagAttrib* t = TQxModFaceTagAttrib::FindOn(e)) {
+                const KRVTQxFeatureIdentifier& id = t->GetFeatureIdentifier();
+                out[key + "m"] = id.size() == 0 ? "@-" : "@" + std::to_string(id[0].NodeId());
+            }
         });
         return out;
     }
@@ -88,9 +94,14 @@ protected:
     std::vector<ENTITY*> roots;
 };
 
+// The class of a name given beforehand: generated, or a name tag of another class (a
+// modified face's, which has only its identifier).
+enum class Cls { eGen, eModFace };
+
 struct Prenamed {
     std::string key;
-    Name name;
+    Cls cls;
+    Name name; // generated names only
     std::uint32_t node; // 0: empty identifier
 };
 
@@ -116,14 +127,19 @@ const std::vector<CounterCase>& Cases() {
          Call::eCopyBody, {Fixture::eBlock}, 10, {}, false, {},
          {{"F0", "11/0/84@7"}, {"F1", "12/0/84@7"}, {"F2", "13/0/84@7"},
           {"F3", "14/0/84@7"}, {"F4", "15/0/84@7"}, {"F5", "16/0/84@7"}}, 16},
+        {"copy: only a generated name counts: a face with another name tag is new",
+         Call::eCopyBody, {Fixture::eBlock}, 10, {}, false, {{"F2", Cls::eModFace, {}, 0}},
+         {{"F0", "11/0/84@7"}, {"F1", "12/0/84@7"}, {"F2", "13/0/84@7"}, {"F2m", "@-"},
+          {"F3", "14/0/84@7"}, {"F4", "15/0/84@7"}, {"F5", "16/0/84@7"}}, 16},
         {"copy: the path number equal to the raw node id is kept, another one converted",
          Call::eCopyBodies, {Fixture::eBlock}, 10, {5}, false,
-         {{"F0", {1, 5, 4}, 9}, {"F1", {2, 3, 4}, 9}, {"V0", {3, 0, 1}, 9}},
+         {{"F0", Cls::eGen, {1, 5, 4}, 9}, {"F1", Cls::eGen, {2, 3, 4}, 9}, {"V0", Cls::eGen, {3, 0, 1}, 9}},
          {{"F0", "1/5/4@9"}, {"F1", "2/500/4@9"}, {"F2", "11/500/84@7"},
           {"F3", "12/500/84@7"}, {"F4", "13/500/84@7"}, {"F5", "14/500/84@7"}, {"V0", "3/500/1@9"}}, 14},
         {"copy: nothing new gives the start number",
          Call::eCopyBodies, {Fixture::eSheet}, 10, {5}, true,
-         {{"F0", {1, 5, 4}, 9}, {"V0", {2, 5, 1}, 9}, {"V1", {3, 5, 1}, 9}, {"V2", {4, 5, 1}, 9}, {"V3", {5, 5, 1}, 9}},
+         {{"F0", Cls::eGen, {1, 5, 4}, 9}, {"V0", Cls::eGen, {2, 5, 1}, 9}, {"V1", Cls::eGen, {3, 5, 1}, 9},
+          {"V2", Cls::eGen, {4, 5, 1}, 9}, {"V3", Cls::eGen, {5, 5, 1}, 9}},
          {{"F0", "1/5/4@9"}, {"V0", "2/5/1@9"}, {"V1", "3/5/1@9"}, {"V2", "4/5/1@9"}, {"V3", "5/5/1@9"}}, 10},
         {"copy: a sheet's free edges, then their vertices edge by edge",
          Call::eCopyBody, {Fixture::eSheet}, 10, {}, false, {},
@@ -150,9 +166,14 @@ const std::vector<CounterCase>& Cases() {
          {{"F0", "1/0/84@7"}, {"F1", "2/0/84@7"}, {"F2", "3/0/84@7"},
           {"F3", "4/0/84@7"}, {"F4", "5/0/84@7"}, {"F5", "6/0/84@7"}}, 6},
         {"freeform: an identifier-less name takes the builder's, another is left alone, neither uses a number",
-         Call::eFreeform, {Fixture::eBlock}, 0, {}, false, {{"F2", {1, 0, 4}, 0}, {"F3", {2, 0, 4}, 9}},
+         Call::eFreeform, {Fixture::eBlock}, 0, {}, false,
+         {{"F2", Cls::eGen, {1, 0, 4}, 0}, {"F3", Cls::eGen, {2, 0, 4}, 9}},
          {{"F0", "1/0/84@7"}, {"F1", "2/0/84@7"}, {"F2", "1/0/4@7"},
           {"F3", "2/0/4@9"}, {"F4", "3/0/84@7"}, {"F5", "4/0/84@7"}}, 4},
+        {"freeform: any name tag counts: an identifier-less one of another class takes the builder's",
+         Call::eFreeform, {Fixture::eBlock}, 0, {}, false, {{"F2", Cls::eModFace, {}, 0}},
+         {{"F0", "1/0/84@7"}, {"F1", "2/0/84@7"}, {"F2m", "@7"},
+          {"F3", "3/0/84@7"}, {"F4", "4/0/84@7"}, {"F5", "5/0/84@7"}}, 5},
         {"freeform: free edges skipped, corners numbered in the vertex pass",
          Call::eFreeform, {Fixture::eSheet}, 0, {}, true, {},
          {{"F0", "1/0/84@7"}, {"V0", "2/0/84@7"}, {"V1", "3/0/84@7"}, {"V2", "4/0/84@7"}, {"V3", "5/0/84@7"}}, 5},
@@ -173,8 +194,11 @@ TEST_F(CounterPassTest, NumbersWhatIsNewAndAlignsWhatIsNamed) {
         ASSERT_TRUE(TQxRunChange<TQxOnError::eAnswerFalse>([&] {
             EachEntity(bodies, [&](const std::string& key, ENTITY* e) {
                 for (const Prenamed& p : c.prenamed)
-                    if (p.key == key)
-                        new TQxGenTagAttrib(e, p.node == 0 ? Id({}) : Id(p.node), Tag(p.name.profile, p.name.path, p.name.flags));
+                    if (p.key == key) {
+                        const KRVTQxFeatureIdentifier id = p.node == 0 ? Id({}) : Id(p.node);
+                        if (p.cls == Cls::eModFace) new TQxModFaceTagAttrib(e, id);
+                        else new TQxGenTagAttrib(e, id, Tag(p.name.profile, p.name.path, p.name.flags));
+                    }
             });
         }));
         Settle();
@@ -280,11 +304,13 @@ TEST_F(XPartCopyStaticsTest, CompositeFeatureNames) {
     EXPECT_EQ(name.NameCookie(), 77u);
     EXPECT_EQ(TQxCompositeFeatureTagAttrib::FindOn(face), nullptr);
 
-    // The host has no name for the face: making fails; creating does not ask and names 0.
+    // The host has no name for the face: making fails; creating does not ask and names 0,
+    // which is never reported as used.
     EXPECT_FALSE(TQxTagBldrXPartCopy::s_MakeEmbeddedName(&names, face, &path, name));
     EXPECT_EQ(name.NameCookie(), 77u);
     EXPECT_TRUE(TQxTagBldrXPartCopy::s_CreateXPartCopyAttrib(&names, face, &path, feature, name));
     EXPECT_EQ(name.NameCookie(), 0u);
+    EXPECT_TRUE(host->UsedNames().empty());
     ASSERT_TRUE(TQxTagBldrXPartCopy::s_StripXPartCopyAttrib(face));
     EXPECT_EQ(TQxCompositeFeatureTagAttrib::FindOn(face), nullptr);
 
@@ -296,6 +322,9 @@ TEST_F(XPartCopyStaticsTest, CompositeFeatureNames) {
         return TQxTagBldrXPartCopy::s_CreateXPartCopyAttrib(&names, face, &path, feature, name);
     });
     EXPECT_EQ(name.NameCookie(), 41u);
+    // Reported once, by the pass that kept it; the failed passes report nothing.
+    ASSERT_EQ(host->UsedNames().size(), 1u);
+    EXPECT_EQ(host->UsedNames()[0].NameCookie(), 41u);
     const TQxCompositeFeatureTagAttrib* made = TQxCompositeFeatureTagAttrib::FindOn(face);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetEntityName().NameCookie(), 41u);
