@@ -1,7 +1,7 @@
 // Parses arbitrary bytes as an imported face's id text (a zero-terminated copy, so the text
-// ends at the first zero byte or at the end). The reader must stay inside the text, allocate
-// no more than its length, and answer the same twice; a text with fewer than three "-"
-// before its end must leave both outputs alone.
+// ends at the first zero byte or at the end). The reader must stay inside the text, take
+// work and memory linear in its length, and answer the same twice; a text with fewer than
+// three "-" before its end must leave both outputs alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -28,6 +28,9 @@ struct t_spline_face_map {
 
 // What the rebuild left on a face, as a test sets it: the face's records, listed in this
 // order by the tracking (none: the tracking lists no data for the face).
+// The records are keyed by the face's address and held process-wide, so a test that sets
+// them calls clear_t_spline_face_maps() when it is done: a later face at the same address
+// would otherwise find them.
 void set_t_spline_face_maps(const FACE* face, std::vector<t_spline_face_map> maps);
 void clear_t_spline_face_maps();
 

@@ -111,21 +111,29 @@ TEST_F(TSplineTest, PairsFacesByTheirRecords) {
     EXPECT_FALSE(TQxTagBldrTSpline::s_ProcessAnnotatedEntities(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
-// A copy whose bracket fails makes the result false; it leaves nothing and the next copy
-// is still made.
+// Each copy has a bracket of its own, so the k-th-failure sweep does not apply: a copy whose
+// bracket fails makes the result false and leaves nothing, the copies made before it stay
+// and the later ones are still made.
 TEST_F(TSplineTest, AFailedCopyKeepsTheOthers) {
-    const Bodies bodies = Make();
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        ZOV_QUERY::set_t_spline_face_maps(bodies.a[i], {Record(i + 1)});
-        ZOV_QUERY::set_t_spline_face_maps(bodies.b[i], {Record(i + 1)});
+    struct Case {
+        int failingCall; // a copy makes three kernel calls: 1 is the first copy's, 4 the second's
+        std::vector<std::uint32_t> copied;
+    };
+    for (const Case& c : {Case{1, {0, 2, 3}}, Case{4, {1, 0, 3}}}) {
+        SCOPED_TRACE(c.failingCall);
+        const Bodies bodies = Make();
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            ZOV_QUERY::set_t_spline_face_maps(bodies.a[i], {Record(i + 1)});
+            ZOV_QUERY::set_t_spline_face_maps(bodies.b[i], {Record(i + 1)});
+        }
+        TQxTagBldrTSpline builder(0, Id(7), 0, false);
+        KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, c.failingCall - 1);
+        EXPECT_FALSE(TQxTagBldrTSpline::s_ProcessAnnotatedEntities(&builder, nullptr, bodies.first, nullptr,
+                                                                    bodies.second, nullptr));
+        KRV::test_clear_hooks();
+        EXPECT_EQ(Copied(bodies), c.copied);
+        EXPECT_EQ(TQxTableMismatch(*host, roots), "");
     }
-    TQxTagBldrTSpline builder(0, Id(7), 0, false);
-    KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT);
-    EXPECT_FALSE(TQxTagBldrTSpline::s_ProcessAnnotatedEntities(&builder, nullptr, bodies.first, nullptr, bodies.second,
-                                                                nullptr));
-    KRV::test_clear_hooks();
-    EXPECT_EQ(Copied(bodies), (std::vector<std::uint32_t>{0, 2, 3}));
-    EXPECT_EQ(TQxTableMismatch(*host, roots), "");
 }
 
 TEST_F(TSplineTest, GeneratedNameWithoutIdentifier) {
