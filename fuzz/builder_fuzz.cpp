@@ -34,6 +34,8 @@
 #include "builders/sheetmetal/TagBldrCorner.h"
 #include "builders/sheetmetal/TagBldrFlange.h"
 #include "builders/sheetmetal/TagBldrFlangeBend.h"
+#include "builders/split/TagBldrOvrinFreeform.h"
+#include "builders/split/TagBldrXPartCopy.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -703,6 +705,32 @@ bool RunThicken(Pass& p) {
     return TQxTagBldrThicken::s_RemoveEmbeddedNameAttributes(builder, face) && ok;
 }
 
+// The counter-numbered builders of bodies no operation annotated: a freeform body, or copied
+// bodies with node ids (fewer, as many or more than bodies), over the operation's bodies or
+// none; then the participants of a picked entity's first name (or of the entity itself).
+bool RunCopiedBodies(Pass& p) {
+    const std::uint32_t start = p.in.Usual({0, 10, 0xFFFFFFFEu});
+    if (p.in.Bit()) {
+        TQxTagBldrOvrinFreeform b(p.scope, p.feature, start, p.flag);
+        bool ok = false;
+        TQxTagBldrOvrinFreeform::s_Tag(p.Builder(b), p.PickBody(), ok);
+        return ok;
+    }
+    std::vector<std::uint32_t> ids;
+    for (std::size_t n = Count(p.in, 4, 8); n > 0; --n) ids.push_back(p.in.Usual({1, 2, 0, 7}));
+    std::vector<BODY*> bodies;
+    for (std::size_t n = Count(p.in, 3, 4); n > 0; --n) bodies.push_back(p.PickBody());
+    TQxTagBldrXPartCopy b(p.scope, p.feature, start, ids, p.flag);
+    std::uint32_t counter = 0;
+    bool ok = TQxTagBldrXPartCopy::s_Tag(p.Builder(b), bodies, counter);
+    if (p.in.Bit()) {
+        ENTITY* e = p.op.PickEntity(p.in);
+        ENTITY* name = p.in.Bit() ? TQxNameTagAttrib::FindOn(e) : e;
+        ok = TQxTagBldrXPartCopy::s_SwitchParticipantIds(name, ids) && ok;
+    }
+    return ok;
+}
+
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
     const char* name;
@@ -757,6 +785,7 @@ const BuilderRow c_builders[] = {
      }},
     {"taper annotations", Inputs::eAnnotations, nullptr, &RunTaperAnnotations},
     {"thicken and mid-surface", Inputs::eRecords, &MakeRecord<ThickenProgenitor>, &RunThicken},
+    {"copied and freeform bodies", Inputs::eBodies, nullptr, &RunCopiedBodies},
 };
 
 // ---- a pass's inputs

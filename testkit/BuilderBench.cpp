@@ -355,6 +355,17 @@ bool TQxBuilderServices::FindPartingLineTaperTrackingAttribSide(ENTITY* entity, 
     return m_partingLineSides.Read(entity, &side);
 }
 
+std::uint32_t TQxBuilderServices::NodeIdToGenTagNumber(const std::uint32_t& nodeId) {
+    const std::uint32_t recorded = TQxRecordingHost::NodeIdToGenTagNumber(nodeId);
+    return m_nodeIdRule ? m_nodeIdRule(nodeId) : recorded;
+}
+
+bool TQxBuilderServices::MakeEmbeddedNameWithOccPath(void* nameBuilder, ENTITY* entity, void* occurrencePath,
+                                                     KRVTQxEmbeddedName& name) {
+    TQxRecordingHost::MakeEmbeddedNameWithOccPath(nameBuilder, entity, occurrencePath, name);
+    return m_occurrenceNames.Read(entity, &name);
+}
+
 void TQxBuilderHost::WrongEntityAnswer(const char* operation) {
     throw std::logic_error(std::string("the answer scripted for ") + operation +
                            " and this entity is not of the operation's result or list type");

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -156,6 +157,16 @@ public:
     KRVTQxEmbeddedName GetEdgeEmbeddedName(void* edgeContext) override;
     void SetEdgeEmbeddedName(void* edgeContext, KRVTQxEmbeddedName name) override;
 
+    // The application's conversion of a node id into a generated-tag number, by the test's
+    // rule (none set: the recording host's answer).
+    void SetNodeIdRule(std::function<std::uint32_t(std::uint32_t)> rule) { m_nodeIdRule = std::move(rule); }
+    std::uint32_t NodeIdToGenTagNumber(const std::uint32_t& nodeId) override;
+    // The name an entity has with an occurrence path: the one set for it (written into the
+    // output, true); an entity without one fails (false, nothing written).
+    void SetOccurrenceName(const ENTITY* entity, KRVTQxEmbeddedName name) { m_occurrenceNames.Set(entity, name); }
+    bool MakeEmbeddedNameWithOccPath(void* nameBuilder, ENTITY* entity, void* occurrencePath,
+                                     KRVTQxEmbeddedName& name) override;
+
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
@@ -169,6 +180,8 @@ private:
     TQxEntityValues<int> m_taperTracked;
     TQxEntityValues<int> m_partingLineSides;
     bool m_edgesUnderFaceKind = false;
+    std::function<std::uint32_t(std::uint32_t)> m_nodeIdRule;
+    TQxEntityValues<KRVTQxEmbeddedName> m_occurrenceNames;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.

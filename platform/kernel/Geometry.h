@@ -150,10 +150,14 @@ class plane : public surface {
 public:
     plane() = default;
     plane(const KRV::position& root, const KRV::vector3d& normal) : m_root(root), m_normal(normal.unit()) {}
+    // The same bounded to a parameter box (the region of the plane a face covers); the box
+    // is kept in memory only (a saved plane comes back unbounded).
+    plane(const KRV::position& root, const KRV::vector3d& normal, const param_box& box)
+        : m_root(root), m_normal(normal.unit()), m_box(box) {}
     int type() const override { return plane_type; }
     surface* copy() const override { return new plane(*this); }
     void transform(const KRV::transf& t) override;
-    param_box box() const override { return {}; }
+    param_box box() const override { return m_box; }
     KRV::position eval_position(double u, double v) const override;
     KRV::vector3d eval_normal(double, double) const override { return m_normal; }
     const KRV::position& root_point() const { return m_root; }
@@ -163,6 +167,7 @@ public:
 private:
     KRV::position m_root;
     KRV::vector3d m_normal;
+    param_box m_box;
 };
 
 // A cone over its base ellipse with the half angle given by its sine and cosine; a

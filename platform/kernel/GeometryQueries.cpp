@@ -286,3 +286,11 @@ bool sg_point_on_boundary(const KRV::position& p, FACE* face, ENTITY*& hit) {
     hit = onCoedge;
     return hit != nullptr;
 }
+
+bool surface_box_mid_pos(const surface& s, KRV::position& p) {
+    const param_box box = s.box();
+    for (const param_range* r : {&box.u, &box.v})
+        if (!std::isfinite(r->low) || !std::isfinite(r->high)) return false;
+    p = s.eval_position(0.5 * (box.u.low + box.u.high), 0.5 * (box.v.low + box.v.high));
+    return true;
+}

@@ -60,3 +60,7 @@ outcome api_delent(ENTITY* entity);
 // Whether `p` lies on the face's boundary, within the kernel's resolution; `hit` is the
 // vertex it lies on, else the coedge, else null.
 bool sg_point_on_boundary(const KRV::position& p, FACE* face, ENTITY*& hit);
+
+// The surface's point at the middle of its parameter box; false, with `p` unchanged, when
+// the box is unbounded on a side (an unbounded plane's, a cylinder's length).
+bool surface_box_mid_pos(const surface& s, KRV::position& p);

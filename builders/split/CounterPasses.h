@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "name/GenTag.h"
+
+class BODY;
+class ENTITY;
+class TQxGenTagAttrib;
+
+// The counter-numbered naming of a body that no operation annotated (a copied, freeform or
+// primitive body): pass by pass, each entity either is named already (the builder's own
+// action) or, when the pass's test calls it new, gets the next number.
+
+// Brings an existing generated name's path number in line with the node id: nothing for node
+// id 0 or a null attribute. The stored path number is compared with the raw node id, not with
+// the converted number, and is left alone when equal: names stored earlier rely on that.
+void SetGenTagPathNumberFromNodeId(std::uint32_t nodeId, TQxGenTagAttrib* attribute);
+
+// A counter-numbered tag: the primitive face role of the number, then, for a node id other
+// than 0, the host's conversion of it as the path number.
+KRVTQxGenTag TQxCounterTag(std::uint32_t counter, std::uint32_t nodeId);
+
+// One pass: the entities it walks, in host order, and which of those without a name are new.
+struct TQxCounterPass {
+    std::vector<ENTITY*> (*entities)(BODY* body);
+    bool (*isNew)(ENTITY* entity);
+    // Left out when the builder skips free edges.
+    bool freeEdges;
+};
+
+// The rows the passes are made of.
+namespace tqx_counter {
+// Every face of the body; every one is new.
+extern const TQxCounterPass c_faces;
+// The edges with exactly one coedge, then each of their vertices edge by edge; every one is new.
+extern const TQxCounterPass c_freeEdgesAndTheirVertices;
+// Every vertex; new when it lies on fewer than three faces.
+extern const TQxCounterPass c_verticesOnFewFaces;
+// Every edge; new when its two manifold faces exist and are the same face (a seam).
+extern const TQxCounterPass c_seamEdges;
+} // namespace tqx_counter
+
+// The passes of a copied body: faces, free edges and their vertices, vertices on fewer than
+// three faces.
+const std::vector<TQxCounterPass>& TQxCopiedBodyPasses();
+// A freeform body's (also the primitive body's): the same, then seam edges.
+const std::vector<TQxCounterPass>& TQxFreeformBodyPasses();
+
+// Runs the passes over the body, the counter starting at `start` and incremented before each
+// new entity's number: `named(entity)` acts on an entity that has a name and answers whether
+// it had one; `name(entity, counter)` names a new one. Answers the final counter (0 for a
+// null body).
+template <class Named, class Name>
+std::uint32_t TQxRunCounterPasses(BODY* body, const std::vector<TQxCounterPass>& passes, std::uint32_t start,
+                                  bool skipFreeEdges, Named&& named, Name&& name) {
+    if (body == nullptr) return 0;
+    std::uint32_t counter = start;
+    for (const TQxCounterPass& pass : passes) {
+        if (pass.freeEdges && skipFreeEdges) continue;
+        for (ENTITY* entity : pass.entities(body)) {
+            if (entity == nullptr || named(entity) || !pass.isNew(entity)) continue;
+            name(entity, ++counter);
+        }
+    }
+    return counter;
+}
