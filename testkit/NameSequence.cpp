@@ -210,6 +210,22 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
         KRV::api_bracket([&] { TQxChangeDatum(tag, word); });
         break;
     }
+    case 13: { // nest: a new name on a named entity, moved under its old name in the same bracket
+        const auto names = currentNames();
+        if (names.empty()) break;
+        TQxNameTagAttrib* old = names[pick(names.size())];
+        ENTITY* target = old->owner();
+        const auto node = static_cast<std::uint32_t>(1 + pick(5));
+        const TQxNameClass& made = m_classes[pick(m_classes.size())];
+        m_log += made.name + " ";
+        KRV::api_bracket([&] {
+            made.make(target, Id(node), static_cast<std::uint32_t>(pick(3)));
+            // A new attribute goes to the head of its owner's chain.
+            ATTRIB* nested = target->attrib();
+            if (nested != old && TQxNameTagAttrib::is_this(nested)) nested->move(old);
+        });
+        break;
+    }
     }
     m_checkedNow = checkedNow && idle;
     return seen;

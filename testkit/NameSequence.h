@@ -2,8 +2,8 @@
 
 // Random naming operations on a block in a history, for the quick-lookup invariant test
 // and the sequence fuzz target: naming entities (and names), splits and merges, model
-// copies, copy notifications, losses, re-keying, datum changes, undo, redo, and
-// save/restore.
+// copies, copy notifications, losses, re-keying, datum changes, undo, redo,
+// save/restore, and nesting a new name under an old one.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +38,7 @@ void TQxChangeDatum(TQxNameTagAttrib* tag, std::uint32_t word);
 
 class TQxNameSequence {
 public:
-    static constexpr int c_operations = 13;
+    static constexpr int c_operations = 14;
     // A number below n.
     using Pick = std::function<std::size_t(std::size_t n)>;
 

@@ -33,10 +33,14 @@ ATTRIB::~ATTRIB() {
     if (m_attached) unlink(false);
 }
 
-void ATTRIB::link(ENTITY* owner) {
+void ATTRIB::record_link(ENTITY* owner) {
     owner->backup();
     if (owner->m_attrib != nullptr) owner->m_attrib->backup();
     backup();
+}
+
+void ATTRIB::link(ENTITY* owner, bool record) {
+    if (record) record_link(owner);
     m_owner = owner;
     m_previous = nullptr;
     m_next = owner->m_attrib;
@@ -45,13 +49,16 @@ void ATTRIB::link(ENTITY* owner) {
     m_attached = true;
 }
 
+void ATTRIB::record_unlink() {
+    if (!m_attached) return;
+    backup();
+    (m_previous != nullptr ? static_cast<ENTITY*>(m_previous) : m_owner)->backup();
+    if (m_next != nullptr) m_next->backup();
+}
+
 void ATTRIB::unlink(bool record) {
     if (!m_attached) return;
-    if (record) {
-        backup();
-        (m_previous != nullptr ? static_cast<ENTITY*>(m_previous) : m_owner)->backup();
-        if (m_next != nullptr) m_next->backup();
-    }
+    if (record) record_unlink();
     if (m_previous != nullptr) m_previous->m_next = m_next;
     else m_owner->m_attrib = m_next;
     if (m_next != nullptr) m_next->m_previous = m_previous;
@@ -62,10 +69,14 @@ void ATTRIB::unlink(bool record) {
 void ATTRIB::move(ENTITY* newOwner) {
     for (const ENTITY* o = newOwner; o != nullptr; o = o->owner())
         if (o == this) sys_error(KRV_ERR_BAD_ARGUMENT, "an attribute cannot move onto itself or what it owns");
+    // Every record before the first link changes: a kernel call failing in between would
+    // leave the attribute detached, and the roll would tell it that it leaves with no owner.
     backup();
+    record_unlink();
+    if (newOwner != nullptr) record_link(newOwner);
     const bool joins = !m_attached && newOwner != nullptr;
-    unlink();
-    if (newOwner != nullptr) link(newOwner);
+    unlink(false);
+    if (newOwner != nullptr) link(newOwner, false);
     if (joins && m_newSlot < 0) krv_queue_new_attached(this);
 }
 

@@ -68,9 +68,11 @@ private:
     friend class ENTITY;
     friend struct EntityInternals;
     // At the head of the owner's chain; both record the entities they change for undo
-    // (unlink without records serves destructors).
-    void link(ENTITY* owner);
+    // (unlink without records serves destructors; move records both steps first).
+    void link(ENTITY* owner, bool record = true);
     void unlink(bool record = true);
+    void record_link(ENTITY* owner);
+    void record_unlink();
 
     ENTITY* m_owner = nullptr;
     ATTRIB* m_next = nullptr;

@@ -95,6 +95,10 @@ TEST_F(TableThroughFailure, ChangesMoveTheTableOnlyAfterTheKernelRecordedThem) {
         {"re-key a matched mark",
          [](FACE* f) { return new TQxMatchedAttrib(f, Id(8), KRVTQxEmbeddedName(2), true); },
          [](ENTITY* e) { static_cast<TQxMatchedAttrib*>(e)->SetFeatureIdentifier(Id(9)); }},
+        // What the application's combiner does to nest names: the new name is made and
+        // moved in the same bracket, so a roll must take it out from under the old one.
+        {"nest a new name under a face's name", [](FACE* f) { return new TestSameKindTag(f, Id(3), 1); },
+         [](ENTITY* e) { (new TestSameKindTag(static_cast<ATTRIB*>(e)->owner(), Id(7), 2))->move(e); }},
     };
     std::size_t face = 0;
     for (const Case& c : cases) {
@@ -104,6 +108,10 @@ TEST_F(TableThroughFailure, ChangesMoveTheTableOnlyAfterTheKernelRecordedThem) {
         api_note_state(stream);
         FailEachCallUntilItSucceeds([&] { c.change(made); }, c.what);
         api_note_state(stream);
+        ASSERT_TRUE(api_undo(1, stream).ok());
+        EXPECT_EQ(Mismatch(), "") << c.what << ", undone";
+        ASSERT_TRUE(api_redo(1, stream).ok());
+        EXPECT_EQ(Mismatch(), "") << c.what << ", redone";
     }
 }
 
