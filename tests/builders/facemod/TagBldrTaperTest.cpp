@@ -599,9 +599,8 @@ TEST_F(TaperTest, FailedPassesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        // A failure right after the combiner nested a new name under the old one leaves the
-        // new name in the table (a fault below the builders); the sweep leaves both tags.
-        host->SetCombinerMode(TQxCombinerMode::eLeaveBoth);
+        // The combiner nests, so failures land after a move as well.
+        host->SetCombinerMode(TQxCombinerMode::eNest);
         const std::function<bool()> pass = c.arrange(*this);
         bench_test::ExpectFailedPassesChangeNothing(*host, Roots(), pass);
     }
