@@ -69,3 +69,37 @@ BODY* TQxPointSection(const KRVTQxFeatureIdentifier& sketch, const KRV::position
 // (0: no name).
 BODY* TQxNumberedWire(const std::vector<KRV::position>& points, const std::vector<std::uint32_t>& edgeNumbers,
                       const std::vector<std::uint32_t>& vertexNumbers, bool closed = false);
+
+class TQxBuilderServices;
+class KRVTQxOrderedGenTag;
+class KRVTQxOrderCountData;
+
+// Skin progenitor records made by hand, for a loft whose topology a test builds itself:
+// carriers of ordered tags hung on the section entities they stand for, records of their
+// data, and the entities filed with the host under the records' operation context.
+class TQxSkinRecords {
+public:
+    explicit TQxSkinRecords(TQxBuilderServices& host) : m_host(host) {}
+    TQxSkinRecords(const TQxSkinRecords&) = delete;
+    TQxSkinRecords& operator=(const TQxSkinRecords&) = delete;
+
+    struct Datum {
+        ENTITY* carrier;
+        std::int32_t whole = 1;
+        std::int32_t second = 0;
+    };
+    // A carrier of the ordered tag on `on`.
+    ENTITY* Carrier(ENTITY* on, const KRVTQxOrderedGenTag& tag);
+    // A carrier of the entity's generated name with the order count (null without a name).
+    ENTITY* CarrierOfName(ENTITY* named, const KRVTQxOrderCountData& count);
+    // A record of the type code over the data, with their flags as numbers or without any.
+    void* Record(std::int32_t type, const std::vector<Datum>& data, bool numbers = true);
+    // The entity listed for the operation, with the records in order.
+    void File(ENTITY* entity, const std::vector<void*>& records);
+    const void* Context() const { return &step; }
+
+    KRV::modelling_step step;
+
+private:
+    TQxBuilderServices& m_host;
+};

@@ -230,14 +230,19 @@ outcome api_find_vertex(BODY* body, const KRV::position& p, VERTEX*& vertex, dou
 }
 
 outcome api_intersect_curves(CURVE* a, CURVE* b, std::vector<KRV::position>& points) {
+    return api_intersect_curves(a, b, true, points);
+}
+
+outcome api_intersect_curves(CURVE* a, CURVE* b, bool bounded, std::vector<KRV::position>& points) {
     if (a == nullptr || b == nullptr) return outcome(KRV_ERR_NULL_ARGUMENT);
     return KRV::api_query([&] {
         std::vector<position> found;
         require(meet_curves(a->equation(), b->equation(), found), "only lines and circles are intersected");
         std::vector<std::pair<double, position>> kept;
         for (const position& q : found) {
-            const std::optional<double> ta = param_within(a->equation(), q);
-            if (!ta || !param_within(b->equation(), q)) continue;
+            const std::optional<double> ta =
+                bounded ? param_within(a->equation(), q) : std::optional<double>(KRV::curve_param(a->equation(), q));
+            if (!ta || (bounded && !param_within(b->equation(), q))) continue;
             const bool again = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return KRV::same_point(k.second, q); });
             if (!again) kept.emplace_back(*ta, q);
         }

@@ -103,6 +103,20 @@ TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
     EXPECT_EQ(api_intersect_curves(line, oval, points).error_number(), KRV_ERR_BAD_ARGUMENT);
     EXPECT_EQ(api_intersect_curves(nullptr, oval, points).error_number(), KRV_ERR_NULL_ARGUMENT);
     for (CURVE* c : {line, circle, oval}) c->lose();
+    // Bounded or not: the limited line's crossing above its limit counts only over the
+    // whole line, and the order is along the first curve either way.
+    CURVE* limited = KRV::make_curve(halfLine);
+    CURVE* round = KRV::make_curve(unit);
+    for (const bool bounded : {true, false}) {
+        SCOPED_TRACE(bounded);
+        std::vector<position> met;
+        ASSERT_TRUE(api_intersect_curves(limited, round, bounded, met).ok());
+        ASSERT_EQ(met.size(), bounded ? 1u : 2u);
+        EXPECT_TRUE(near(met[0], {0, -1, 0}));
+        if (!bounded) EXPECT_TRUE(near(met[1], {0, 1, 0}));
+    }
+    limited->lose();
+    round->lose();
 }
 
 TEST_F(KernelTest, TheDistanceToAnEntityIsToItsNearestPoint) {
