@@ -193,3 +193,26 @@ void TQxSkinRecords::File(ENTITY* entity, const std::vector<void*>& records) {
     m_host.AddAnnotatedEntity(Context(), entity);
     for (void* r : records) m_host.AddProgenitor(Context(), entity, r);
 }
+
+TQxTwoPointLoft::TQxTwoPointLoft() {
+    const outcome made = KRV::api_bracket([&] {
+        low = KRV::make_vertex({0, 0, -1});
+        high = KRV::make_vertex({0, 0, 1});
+        VERTEX* a = KRV::make_vertex({1, 0, 0});
+        VERTEX* b = KRV::make_vertex({-1, 0, 0});
+        first[0] = KRV::make_straight_edge(low, a);
+        first[1] = KRV::make_straight_edge(a, high);
+        second[0] = KRV::make_straight_edge(low, b);
+        second[1] = KRV::make_straight_edge(b, high);
+        faces[0] = KRV::make_planar_face({first[0], first[1], second[1], second[0]});
+        faces[1] = KRV::make_planar_face({second[0], second[1], first[1], first[0]});
+        body = KRV::make_body({faces[0], faces[1]});
+    });
+    if (!made.ok()) body = nullptr;
+}
+
+TQxTwoPointLoft::~TQxTwoPointLoft() {
+    KRV::api_bracket([&] {
+        if (body != nullptr) body->lose();
+    });
+}

@@ -14,6 +14,7 @@
 class ATTRIB_TAG;
 class BODY;
 class EDGE;
+class FACE;
 class ENTITY;
 class VERTEX;
 
@@ -102,4 +103,22 @@ public:
 
 private:
     TQxBuilderServices& m_host;
+};
+
+// The lateral faces of a loft between two points over a closed section: two planar faces
+// in y = 0 on the same square, one against the other, both bounded by the two lateral
+// sides from `low` (0, 0, -1) to `high` (0, 0, 1), one through (1, 0, 0) (first[0], first[1])
+// and one through (-1, 0, 0) (second[0], second[1]). The first face runs up the first side.
+struct TQxTwoPointLoft {
+    TQxTwoPointLoft();
+    ~TQxTwoPointLoft();
+    TQxTwoPointLoft(const TQxTwoPointLoft&) = delete;
+    TQxTwoPointLoft& operator=(const TQxTwoPointLoft&) = delete;
+
+    BODY* body = nullptr;
+    FACE* faces[2] = {nullptr, nullptr};
+    EDGE* first[2] = {nullptr, nullptr};
+    EDGE* second[2] = {nullptr, nullptr};
+    VERTEX* low = nullptr;
+    VERTEX* high = nullptr;
 };

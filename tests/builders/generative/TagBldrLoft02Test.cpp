@@ -35,6 +35,7 @@ public:
     using TQxTagBldrLoft_02::ContainsDegenerateLatEdge;
     using TQxTagBldrLoft_02::CreateOrderedGenTagAttrib;
     using TQxTagBldrLoft_02::FindNextFaceForSortedChain;
+    using TQxTagBldrLoft_02::FindNextFaceForSortedChain_Degenerate;
     using TQxTagBldrLoft_02::GetFirstAndSecondEdges;
     using TQxTagBldrLoft_02::m_endEdgePairs;
     using TQxTagBldrLoft_02::m_endVertexPairs;
@@ -414,15 +415,28 @@ TEST_F(Loft02Test, ASingleFiledStartVertexWithoutStartEdgesIsTheOnlyOne) {
     EXPECT_TRUE(CountOf(GridVertex(0, 1), TagOf(FirstEdge(first))) == Count(1, 1));
 }
 
-TEST_F(Loft02Test, UndoOfThePassTakesBackEveryOrderCount) {
-    Grid(Polygon(3), true);
-    BODY* first = Section(TQxCircleSection(sketch, 42), 1);
-    BODY* last = Section(TQxCircleSection(sketch, 43), 2);
-    EDGE* sectionEdge = FirstEdge(first);
-    for (std::size_t k = 0; k < 3; ++k) {
-        File(grid->rows[0][k], 10, {{CarrierOf(sectionEdge), 0, 0}});
-        File(GridVertex(0, k), 12, {{CarrierOf(sectionEdge->start()), 1, 0}});
+// A start circle in three pieces round the foot of a triangular storey, its vertices (and
+// the storey's faces) filed by the circle edge.
+class Loft02Ring : public Loft02Test {
+protected:
+    void Make(bool faces) {
+        Grid(Polygon(3), true);
+        first = Section(TQxCircleSection(sketch, 42), 1);
+        last = Section(TQxCircleSection(sketch, 43), 2);
+        sectionEdge = FirstEdge(first);
+        for (std::size_t k = 0; k < 3; ++k) {
+            File(grid->rows[0][k], 10, {{CarrierOf(sectionEdge), 0, 0}});
+            File(GridVertex(0, k), 12, {{CarrierOf(sectionEdge->start()), 1, 0}});
+            if (faces) File(grid->quads[0][k], 8, {{CarrierOf(sectionEdge), 0, 0}});
+        }
     }
+    BODY* first = nullptr;
+    BODY* last = nullptr;
+    EDGE* sectionEdge = nullptr;
+};
+
+TEST_F(Loft02Ring, UndoOfThePassTakesBackEveryOrderCount) {
+    Make(false);
     api_note_state(stream);
     auto b = Builder({first, last});
     ASSERT_TRUE(Run(*b));
@@ -445,16 +459,8 @@ TEST_F(Loft02Test, UndoOfThePassTakesBackEveryOrderCount) {
     EXPECT_EQ(TQxTableMismatch(*host, Roots()), "");
 }
 
-TEST_F(Loft02Test, AFailedKernelCallFailsThePassAndChangesNothing) {
-    Grid(Polygon(3), true);
-    BODY* first = Section(TQxCircleSection(sketch, 42), 1);
-    BODY* last = Section(TQxCircleSection(sketch, 43), 2);
-    EDGE* sectionEdge = FirstEdge(first);
-    for (std::size_t k = 0; k < 3; ++k) {
-        File(grid->rows[0][k], 10, {{CarrierOf(sectionEdge), 0, 0}});
-        File(GridVertex(0, k), 12, {{CarrierOf(sectionEdge->start()), 1, 0}});
-        File(grid->quads[0][k], 8, {{CarrierOf(sectionEdge), 0, 0}});
-    }
+TEST_F(Loft02Ring, AFailedKernelCallFailsThePassAndChangesNothing) {
+    Make(true);
     api_note_state(stream);
     const TQxFailureSweep sweep = ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
         auto b = Builder({first, last});
@@ -568,6 +574,7 @@ TEST_F(Loft02Test, SideGroupsRunAlongTheFacesLoop) {
         {"one kind on both sides", {{c0, x}, {c1, x}}, q, true, {c0, c1}, {}, false},
         {"a third kind ends the walk", {{c0, x}, {r0, y}, {c1, z}, {r1, x}}, q, true, {c0}, {r0}, true},
         {"edges outside the list skipped", {{c0, x}}, q, true, {c0}, {}, true},
+        {"no lateral edge on the face", {{grid->columns[0][2], x}}, q, false, {}, {}, true},
         {"no face", {{c0, x}}, nullptr, false, {}, {}, false},
         {"an empty list", {}, q, false, {}, {}, false},
     };
@@ -613,6 +620,30 @@ TEST_F(Loft02Test, TheNextFaceIsAcrossTheJunctionsFirstEdge) {
     EXPECT_TRUE(next.empty());
     EXPECT_EQ(b->FindNextFaceForSortedChain(grid->quads[0][0], {c[0]}, next), nullptr);
     EXPECT_EQ(b->FindNextFaceForSortedChain(grid->quads[0][0], {}, next), nullptr);
+}
+
+TEST_F(Loft02Test, TheNextFaceAcrossAVertexIsTheOnlyRemainingOneTouchingItThere) {
+    Grid(Polygon(3), true, 2);
+    auto b = Builder({});
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        for (std::size_t k = 0; k < 3; ++k) {
+            b->m_lateralEdges.push_back(grid->columns[1][k]);
+            b->CreateOrderedGenTagAttrib(grid->columns[1][k], {KRVTQxOrderedGenTag(Tag(static_cast<std::uint32_t>(k + 1), 1, 258), Count())});
+        }
+    }).ok());
+    FACE* q = grid->quads[0][0];
+    // Above it, one face across a vertex only, one across an edge, one across the other vertex.
+    VERTEX* vertex = nullptr;
+    std::vector<EDGE*> next;
+    EXPECT_EQ(b->FindNextFaceForSortedChain_Degenerate(q, {grid->quads[1][1], grid->quads[1][0]}, vertex, next),
+              grid->quads[1][1]);
+    EXPECT_EQ(vertex, GridVertex(1, 1));
+    EXPECT_EQ(next, (std::vector<EDGE*>{grid->columns[1][1]}));
+    EXPECT_EQ(b->FindNextFaceForSortedChain_Degenerate(q, {grid->quads[1][1], grid->quads[1][2]}, vertex, next),
+              nullptr);
+    EXPECT_EQ(vertex, nullptr);
+    EXPECT_TRUE(next.empty());
+    EXPECT_EQ(b->FindNextFaceForSortedChain_Degenerate(q, {}, vertex, next), nullptr);
 }
 
 // ---- middle sections
@@ -701,6 +732,41 @@ TEST_F(Loft02Middle, AnOpenSortOverAChainThatCyclesEndsAndNumbersNothing) {
     std::list<FACE*> faces{grid->quads[0][1], grid->quads[0][0], grid->quads[0][2], grid->quads[1][0]};
     std::vector<FACE*> sorted(4, nullptr);
     EXPECT_FALSE(b->SortLateralFaces_Open(faces, FirstEdge(middle), {FirstEdge(middle)}, {}, sorted));
+}
+
+TEST_F(Loft02Middle, BetweenTwoPointsEachFaceNumbersItsOwnSide) {
+    TQxTwoPointLoft lens;
+    ASSERT_NE(lens.body, nullptr);
+    BODY* low = Section(TQxPointSection(sketch, {0, 0, -1}, 41), 1);
+    BODY* circle = Section(TQxCircleSection(sketch, 42), 2);
+    BODY* high = Section(TQxPointSection(sketch, {0, 0, 1}, 43), 3);
+    EDGE* sectionEdge = FirstEdge(circle);
+    ENTITY* datum = CarrierOf(sectionEdge);
+    File(lens.low, 12, {{CarrierOf(FirstEdge(low)->start())}});
+    File(lens.high, 13, {{CarrierOf(FirstEdge(high)->start())}});
+    // Every lateral edge says the same: only the points tell the sides apart.
+    ENTITY* lowDatum = CarrierOf(FirstEdge(low)->start());
+    ENTITY* highDatum = CarrierOf(FirstEdge(high)->start());
+    for (EDGE* e : {lens.first[0], lens.first[1], lens.second[0], lens.second[1]})
+        File(e, 9, {{datum, 0, 0}, {lowDatum}, {highDatum}});
+    for (FACE* f : lens.faces) File(f, 8, {{datum, 0, 0}});
+    auto b = Builder({low, circle, high});
+    ASSERT_TRUE(b->BothEndsPoints());
+    ASSERT_TRUE(Run(*b));
+    const KRVTQxGenTag tag = TagOf(sectionEdge);
+    ExpectCounts(std::vector<FACE*>{lens.faces[0], lens.faces[1]}, tag, {{1, 2}, {2, 2}});
+    ExpectCounts(std::vector<EDGE*>{lens.second[0], lens.second[1], lens.first[0], lens.first[1]}, tag,
+                 {{1, 2}, {1, 2}, {2, 2}, {2, 2}});
+    // The side groups of the first face: up the first side to a point, then the other.
+    std::vector<EDGE*> first, second;
+    ASSERT_TRUE(b->GetFirstAndSecondEdges(lens.faces[0], first, second));
+    EXPECT_EQ(first, (std::vector<EDGE*>{lens.first[0], lens.first[1]}));
+    EXPECT_EQ(second, (std::vector<EDGE*>{lens.second[1], lens.second[0]}));
+    std::vector<ENTITY*> roots = Roots();
+    roots.push_back(lens.body);
+    EXPECT_EQ(TQxTableMismatch(*host, roots), "");
+    KRV::api_bracket([&] { lens.body->lose(); });
+    lens.body = nullptr;
 }
 
 } // namespace
