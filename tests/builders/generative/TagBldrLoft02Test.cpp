@@ -219,7 +219,7 @@ class Loft02Records : public Loft02Test {
 protected:
     void SetUp() override {
         Loft02Test::SetUp();
-        Grid(Polygon(4), true, 4);
+        Grid(Polygon(4), true, 5);
         start = Section(TQxNumberedWire(Polygon(4), {11, 12, 13, 14}, {61, 62, 63, 64}, true), 1);
         end = Section(TQxNumberedWire(Polygon(4), {21, 22, 23, 24}, {71, 72, 73, 74}, true), 2);
         startEdge = FirstEdge(start);
@@ -257,6 +257,7 @@ TEST_F(Loft02Records, EachRecordGoesToItsRoleOnce) {
         {"lateral face, partial by vertex", 'f', {{8, {{se, 0, 1}}}}, false, {seO}, &Probe::m_latFaceByVertexPairs, 1},
         {"lateral face, whole", 'f', {{8, {{se, 1, 0}, {ee, 1, 0}}}}, false, {seO, eeO}, nullptr, 0},
         {"lateral edge", 'e', {{9, {{se, 0, 0}}}}, false, {seO}, &Probe::m_latEdgePairs, 1},
+        {"lateral edge without a profile datum", 'e', {{9, {{nullptr, 0, 0}}}}, false, {}, nullptr, 0},
         // Alone in its pairs, a start or end piece is numbered (1, 1).
         {"start edge", 'e', {{10, {{se, 0, 0}}}}, false, {{seTag, Count(1, 1)}}, &Probe::m_startEdgePairs, 1},
         {"start edge from the end section", 'e', {{10, {{ee, 0, 0}}}}, false, {}, nullptr, 0},
@@ -268,8 +269,8 @@ TEST_F(Loft02Records, EachRecordGoesToItsRoleOnce) {
         {"a vertex role on an edge", 'e', {{12, {{sv, 0, 0}}}}, false, {}, nullptr, 0},
         {"another code", 'e', {{14, {{se, 0, 0}}}}, false, {}, nullptr, 0},
         {"no numbers: whole", 'e', {{9, {{se, 0, 0}}}}, true, {seO}, nullptr, 0},
-        {"identical records once", 'f', {{8, {{se, 0, 0}}}, {8, {{se, 0, 0}}}}, false, {seO},
-         &Probe::m_latFaceByEdgePairs, 1},
+        // A lateral edge handled twice would be listed twice.
+        {"identical records once", 'e', {{9, {{se, 0, 0}}}, {9, {{se, 0, 0}}}}, false, {seO}, &Probe::m_latEdgePairs, 1},
         // The second record's ordered name replaces the first's (an ordered name of the
         // feature goes): both are handled and both filed.
         {"records differing in a datum's order count", 'f', {{8, {{se, 0, 0}}}, {8, {{seCounted, 0, 0}}}}, false,
@@ -294,7 +295,8 @@ TEST_F(Loft02Records, EachRecordGoesToItsRoleOnce) {
             ASSERT_NE(o, nullptr);
             EXPECT_EQ(o->GetEntries(), c.entries);
         }
-        const KRVTQxGenTag key = c.records.front().second.front().carrier == ee ? eeTag : c.records.front().second.front().carrier == sv ? svTag : seTag;
+        const ENTITY* firstDatum = c.records.front().second.front().carrier;
+        const KRVTQxGenTag key = firstDatum == ee ? eeTag : firstDatum == sv ? svTag : seTag;
         for (P p : {&Probe::m_latFaceByEdgePairs, &Probe::m_latFaceByVertexPairs, &Probe::m_latEdgePairs,
                     &Probe::m_startEdgePairs, &Probe::m_endEdgePairs, &Probe::m_startVertexPairs,
                     &Probe::m_endVertexPairs})
@@ -342,13 +344,16 @@ TEST_F(Loft02Test, AClosedSectionEdgeInThreePiecesIsNumberedFromItsStartJunction
     Grid(Polygon(3), true);
     struct Case {
         const char* what;
-        bool oneParameter; // every junction answered at one parameter
+        bool oneParameter;      // every junction answered at one parameter
+        std::size_t unnamed;    // the vertex filed with no record (3: none)
         std::vector<Count> pieces, vertices;
     };
-    const Count none;
+    const Count none, noName(-1, -1);
     const std::vector<Case> cases = {
-        {"junctions apart", false, {{1, 3}, {2, 3}, {3, 3}}, {{1, 3}, {2, 3}, {3, 3}}},
-        {"all junctions at one parameter", true, {none, none, none}, {none, none, none}},
+        {"junctions apart", false, 3, {{1, 3}, {2, 3}, {3, 3}}, {{1, 3}, {2, 3}, {3, 3}}},
+        {"all junctions at one parameter", true, 3, {none, none, none}, {none, none, none}},
+        {"a vertex between pieces without a name ends the numbering", false, 1, {{1, 3}, {2, 3}, none},
+         {{1, 3}, noName, none}},
     };
     for (const Side& side : c_sides)
         for (const Case& c : cases) {
@@ -362,7 +367,7 @@ TEST_F(Loft02Test, AClosedSectionEdgeInThreePiecesIsNumberedFromItsStartJunction
             // Listed out of order: the sort decides.
             for (std::size_t k : {1u, 2u, 0u}) {
                 File(grid->rows[0][k], side.edgeCode, {{edgeDatum, 0, 0}});
-                File(GridVertex(0, k), side.vertexCode, {{vertexDatum, 1, 0}});
+                if (k != c.unnamed) File(GridVertex(0, k), side.vertexCode, {{vertexDatum, 1, 0}});
             }
             if (c.oneParameter) host->AnswerFor("edge_rel_param", sectionEdge, 0.5);
             auto b = Builder({first, last});
