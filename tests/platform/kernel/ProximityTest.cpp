@@ -113,7 +113,9 @@ TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
         ASSERT_TRUE(api_intersect_curves(limited, round, bounded, met).ok());
         ASSERT_EQ(met.size(), bounded ? 1u : 2u);
         EXPECT_TRUE(near(met[0], {0, -1, 0}));
-        if (!bounded) EXPECT_TRUE(near(met[1], {0, 1, 0}));
+        if (!bounded) {
+            EXPECT_TRUE(near(met[1], {0, 1, 0}));
+        }
     }
     limited->lose();
     round->lose();
