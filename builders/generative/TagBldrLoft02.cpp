@@ -20,14 +20,7 @@
 namespace {
 
 using Sections = TQxLoftSections;
-constexpr std::uint32_t c_closedEdgeVertex = 0x2000001;
 constexpr std::uint32_t c_profileEdgeFlags = 258;
-
-const TQxAttribTagEmbeddedOrderedGenTag* CarrierOf(const ENTITY* e) {
-    return e != nullptr && TQxAttribTagEmbeddedOrderedGenTag::is_this(e)
-               ? static_cast<const TQxAttribTagEmbeddedOrderedGenTag*>(e)
-               : nullptr;
-}
 
 TQxOrderedGenTagAttrib* OrderedOf(const ENTITY* e) { return e != nullptr ? TQxOrderedGenTagAttrib::FindOn(e) : nullptr; }
 
@@ -128,6 +121,31 @@ void ChainSide(std::list<Piece*>& rest, Piece* start, Link& link, bool front, st
         link = nextLink;
         current = piece;
     }
+}
+
+// An open chain of the pieces from the first one, whose two links links(first, front, back)
+// gives, each side chained by next (over `rest`, the pieces not yet taken) as far as it
+// goes. False when a piece is left over or the first has no links; `front` and `back` are
+// left at the chain's end links, for the caller to tell its direction (a lone piece has
+// none: only `sorted` is filled).
+template <class Piece, class Link, class Links, class Next>
+bool SortOpenChain(std::list<Piece*>& rest, std::vector<Piece*>& sorted, Link& front, Link& back, Links&& links,
+                   Next&& next) {
+    const std::size_t n = rest.size();
+    if (n == 0 || sorted.size() != n) return false;
+    Piece* first = rest.front();
+    rest.pop_front();
+    if (n == 1) {
+        sorted[0] = first;
+        return true;
+    }
+    if (!links(first, front, back)) return false;
+    std::deque<Piece*> chain{first};
+    ChainSide(rest, first, front, true, chain, n, next);
+    ChainSide(rest, first, back, false, chain, n, next);
+    if (!rest.empty() || chain.size() != n) return false;
+    sorted.assign(chain.begin(), chain.end());
+    return true;
 }
 
 } // namespace
@@ -270,7 +288,7 @@ TQxOrderedGenTagAttrib* TQxTagBldrLoft_02::CreateOrderedGenTagAttribAndGetPartia
         if (c == nullptr) continue;
         d.tag = c->fields().m_orderedGenTag;
         // The vertex of a closed profile edge stands for the edge, and only for a part of it.
-        if ((d.tag.GetFlags() & c_closedEdgeVertex) == c_closedEdgeVertex) {
+        if ((d.tag.GetFlags() & c_closedProfileVertex) == c_closedProfileVertex) {
             d.whole = 0;
             KRVTQxGenTag g = d.tag.GenTag();
             g.SetFlags(c_profileEdgeFlags);
@@ -278,8 +296,6 @@ TQxOrderedGenTagAttrib* TQxTagBldrLoft_02::CreateOrderedGenTagAttribAndGetPartia
         }
         if (std::find(items.begin(), items.end(), d) == items.end()) items.push_back(d);
     }
-    // No profile datum: nothing to name the entity after.
-    if (items.empty()) return nullptr;
     std::vector<KRVTQxOrderedGenTag> tags;
     for (const Datum& d : items) tags.push_back(d.tag);
     TQxOrderedGenTagAttrib* made = CreateOrderedGenTagAttrib(entity, tags);
@@ -475,23 +491,16 @@ bool TQxTagBldrLoft_02::s_SortStartOrEndEdges_Closed(std::list<EDGE*> pieces, ED
 
 bool TQxTagBldrLoft_02::s_SortStartOrEndEdges_Open(std::list<EDGE*> pieces, EDGE* sectionEdge,
                                                    std::vector<EDGE*>& sorted) {
-    const std::size_t n = pieces.size();
-    if (n == 0 || sorted.size() != n) return false;
-    EDGE* first = pieces.front();
-    pieces.pop_front();
-    if (n == 1) {
-        sorted[0] = first;
+    VERTEX* front = nullptr;
+    VERTEX* back = nullptr;
+    auto ends = [](EDGE* first, VERTEX*& f, VERTEX*& b) {
+        f = first->start();
+        b = first->end();
         return true;
-    }
-    std::deque<EDGE*> chain{first};
+    };
     auto next = [&](EDGE*, VERTEX* free, VERTEX*& other) { return s_FindNextEdgeForSortedChain(pieces, free, other); };
-    VERTEX* front = first->start();
-    VERTEX* back = first->end();
-    ChainSide(pieces, first, front, true, chain, n, next);
-    ChainSide(pieces, first, back, false, chain, n, next);
-    if (!pieces.empty() || chain.size() != n) return false;
-    sorted.assign(chain.begin(), chain.end());
-    if (ParamOf(sectionEdge, PositionOf(front)) > ParamOf(sectionEdge, PositionOf(back)))
+    if (!SortOpenChain(pieces, sorted, front, back, ends, next)) return false;
+    if (sorted.size() > 1 && ParamOf(sectionEdge, PositionOf(front)) > ParamOf(sectionEdge, PositionOf(back)))
         std::reverse(sorted.begin(), sorted.end());
     return true;
 }
@@ -579,20 +588,16 @@ bool TQxTagBldrLoft_02::s_IsPointOnOneOfEdges(const std::vector<EDGE*>& edges, c
 bool TQxTagBldrLoft_02::s_GetIntersectionPoint(EDGE* edge, const std::vector<EDGE*>& edges, bool bounded,
                                                PdGePoint3d& point) {
     if (edge == nullptr || edge->geometry() == nullptr) return false;
-    // The kernel bounds the curves; an edge is bounded by its own ends too.
-    auto onEdge = [](EDGE* e, const KRV::position& p) {
-        KRV::position closest;
-        double distance = 0.0;
-        return api_entity_point_distance(e, p, closest, distance).ok() && distance <= KRV::get_resabs();
-    };
     for (EDGE* other : edges) {
         if (other == nullptr || other->geometry() == nullptr) continue;
         std::vector<KRV::position> points;
         // A pair the kernel cannot intersect gives no point; the next pair is tried.
         if (!api_intersect_curves(edge->geometry(), other->geometry(), bounded, points).ok()) continue;
         for (const KRV::position& p : points) {
-            if (bounded && !(onEdge(edge, p) && onEdge(other, p))) continue;
-            point = PdGePoint3d(p.x(), p.y(), p.z());
+            const PdGePoint3d at(p.x(), p.y(), p.z());
+            // The kernel bounds the curves; an edge is bounded by its own ends too.
+            if (bounded && !(s_IsPointOnOneOfEdges({edge}, at) && s_IsPointOnOneOfEdges({other}, at))) continue;
+            point = at;
             return true;
         }
     }
@@ -792,26 +797,17 @@ PdGePoint3d TQxTagBldrLoft_02::EndPointOfChain(FACE* end, const std::vector<EDGE
 bool TQxTagBldrLoft_02::SortLateralFaces_Open(std::list<FACE*> faces, EDGE* sectionEdge,
                                               const std::vector<EDGE*>& wireEdges,
                                               const std::vector<VERTEX*>& wireVertices, std::vector<FACE*>& sorted) {
-    const std::size_t n = faces.size();
-    if (n == 0 || sorted.size() != n) return false;
-    FACE* first = faces.front();
-    faces.pop_front();
-    if (n == 1) {
-        sorted[0] = first;
-        return true;
-    }
     std::vector<EDGE*> front, back;
-    if (!GetFirstAndSecondEdges(first, front, back)) return false;
-    std::deque<FACE*> chain{first};
+    auto sides = [&](FACE* first, std::vector<EDGE*>& f, std::vector<EDGE*>& b) {
+        return GetFirstAndSecondEdges(first, f, b);
+    };
     auto next = [&](FACE* current, const std::vector<EDGE*>& junction, std::vector<EDGE*>& nextJunction) {
         return FindNextFaceForSortedChain(current, junction, nextJunction);
     };
-    ChainSide(faces, first, front, true, chain, n, next);
-    ChainSide(faces, first, back, false, chain, n, next);
-    if (!faces.empty() || chain.size() != n) return false;
-    sorted.assign(chain.begin(), chain.end());
-    const PdGePoint3d frontPoint = EndPointOfChain(chain.front(), front, wireEdges, wireVertices);
-    const PdGePoint3d backPoint = EndPointOfChain(chain.back(), back, wireEdges, wireVertices);
+    if (!SortOpenChain(faces, sorted, front, back, sides, next)) return false;
+    if (sorted.size() == 1) return true;
+    const PdGePoint3d frontPoint = EndPointOfChain(sorted.front(), front, wireEdges, wireVertices);
+    const PdGePoint3d backPoint = EndPointOfChain(sorted.back(), back, wireEdges, wireVertices);
     if (ParamOf(sectionEdge, frontPoint) > ParamOf(sectionEdge, backPoint)) std::reverse(sorted.begin(), sorted.end());
     return true;
 }

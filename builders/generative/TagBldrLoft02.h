@@ -65,6 +65,7 @@ public:
     // run adds to the same filed pieces.
     void ProcessAnnotatedEntities(const void* context) override;
 
+protected:
     const TQxLoftSections& Sections() const { return m_sections; }
     bool BothEndsPoints() const { return m_bothEndsPoints; }
     bool NeedsPostProcess() const { return m_postProcess; }
@@ -85,7 +86,6 @@ public:
     // Null for a code no kind handler takes (the caps are their own).
     static const Role* RoleOf(std::int32_t code);
 
-protected:
     // A profile datum the record lists: its ordered tag, whole and second flags.
     struct Datum {
         KRVTQxOrderedGenTag tag;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@ using Sections = TQxLoftSections;
 class Probe : public TQxTagBldrLoft_02 {
 public:
     using TQxTagBldrLoft_02::TQxTagBldrLoft_02;
+    using TQxTagBldrLoft_02::BothEndsPoints;
     using TQxTagBldrLoft_02::ContainsDegenerateLatEdge;
     using TQxTagBldrLoft_02::CreateOrderedGenTagAttrib;
     using TQxTagBldrLoft_02::FindNextFaceForSortedChain;
     using TQxTagBldrLoft_02::FindNextFaceForSortedChain_Degenerate;
     using TQxTagBldrLoft_02::GetFirstAndSecondEdges;
+    using TQxTagBldrLoft_02::LateralEdges;
     using TQxTagBldrLoft_02::m_endEdgePairs;
     using TQxTagBldrLoft_02::m_endVertexPairs;
     using TQxTagBldrLoft_02::m_latEdgePairs;
@@ -45,10 +48,12 @@ public:
     using TQxTagBldrLoft_02::m_latFaceByVertexPairs;
     using TQxTagBldrLoft_02::m_startEdgePairs;
     using TQxTagBldrLoft_02::m_startVertexPairs;
+    using TQxTagBldrLoft_02::NeedsPostProcess;
     using TQxTagBldrLoft_02::s_AreEqualEdges_BackwardOrForward;
     using TQxTagBldrLoft_02::s_FindCommonVertex;
     using TQxTagBldrLoft_02::s_GetAllEdgesFromOrigWire;
     using TQxTagBldrLoft_02::s_GetEdgeFromOrigWire;
+    using TQxTagBldrLoft_02::Sections;
     using TQxTagBldrLoft_02::SortLateralFaces_Open;
 };
 
@@ -137,6 +142,32 @@ protected:
         return roots;
     }
     VERTEX* GridVertex(std::size_t level, std::size_t k) const { return grid->rows[level][k]->start(); }
+    // The faces of storey 0 filed in the order given, by the middle section edge; the
+    // columns as lateral edges, each told apart by a marker datum.
+    void FileStorey(EDGE* sectionEdge, const std::vector<std::size_t>& order, std::size_t columns) {
+        ENTITY* datum = CarrierOf(sectionEdge);
+        for (std::size_t k : order) File(grid->quads[0][k], 8, {{datum, 0, 0}});
+        for (std::size_t k = 0; k < columns; ++k)
+            File(grid->columns[0][k], 9, {{datum, 0, 0}, {Marker(static_cast<std::uint32_t>(900 + k)), 1, 0}});
+    }
+    // Three open sections over the open grid's storey, its faces listed middle, first,
+    // last: the sections in loft order.
+    std::vector<BODY*> OpenMiddleLoft(bool reversed) {
+        const position a{0, 0, 0}, z{3, 0, 0};
+        BODY* first = OpenSection(a, z, 1, 11);
+        BODY* middle = OpenSection(reversed ? z : a, reversed ? a : z, 2, 21);
+        BODY* last = OpenSection(a, z, 3, 31);
+        FileStorey(FirstEdge(middle), {1, 0, 2}, 4);
+        return {first, middle, last};
+    }
+    // Three circles over the closed grid's storey.
+    std::vector<BODY*> ClosedMiddleLoft() {
+        BODY* first = Section(TQxCircleSection(sketch, 41), 1);
+        BODY* middle = Section(TQxCircleSection(sketch, 42), 2);
+        BODY* last = Section(TQxCircleSection(sketch, 43), 3);
+        FileStorey(FirstEdge(middle), {1, 2, 0}, 3);
+        return {first, middle, last};
+    }
 
     const KRVTQxFeatureIdentifier sketch = Id(7);
     const KRVTQxFeatureIdentifier feature = Id(9);
@@ -225,56 +256,65 @@ protected:
         startEdge = FirstEdge(start);
         endEdge = FirstEdge(end);
         startVertex = WireOf(start)->coedge()->start();
+        endVertex = WireOf(end)->coedge()->start();
     }
     BODY* start = nullptr;
     BODY* end = nullptr;
     EDGE* startEdge = nullptr;
     EDGE* endEdge = nullptr;
     VERTEX* startVertex = nullptr;
+    VERTEX* endVertex = nullptr;
 };
 
 TEST_F(Loft02Records, EachRecordGoesToItsRoleOnce) {
     ENTITY* se = CarrierOf(startEdge);
     ENTITY* ee = CarrierOf(endEdge);
     ENTITY* sv = CarrierOf(startVertex);
+    ENTITY* ev = CarrierOf(endVertex);
     ENTITY* seCounted = CarrierOf(startEdge, Count(1, 2));
     using P = TQxTagBldrLoft_02::Pairs Probe::*;
+    using E = std::vector<KRVTQxOrderedGenTag>;
     struct Case {
         const char* what;
         char kind; // face, edge or vertex: each case names one of its own
         std::vector<std::pair<std::int32_t, std::vector<TQxSkinRecords::Datum>>> records;
         bool noNumbers;
-        std::vector<KRVTQxOrderedGenTag> entries; // of the ordered name; none: no ordered name
-        P filedIn;                                // null: filed nowhere
-        std::size_t filed;                        // names under the first datum's tag
+        std::optional<E> entries; // of the ordered name; none: no ordered name
+        P filedIn;                // null: filed nowhere
+        std::size_t filed;        // names under the first datum's tag
+        bool named = false;       // carries this feature's ordered name of the entries before
     };
     const KRVTQxGenTag seTag = TagOf(startEdge);
     const KRVTQxGenTag eeTag = TagOf(endEdge);
     const KRVTQxGenTag svTag = TagOf(startVertex);
-    const KRVTQxOrderedGenTag seO(seTag, Count()), eeO(eeTag, Count()), svO(svTag, Count());
+    const KRVTQxGenTag evTag = TagOf(endVertex);
+    const KRVTQxOrderedGenTag seO(seTag, Count()), eeO(eeTag, Count());
     const std::vector<Case> cases = {
-        {"lateral face, partial by edge", 'f', {{8, {{se, 0, 0}}}}, false, {seO}, &Probe::m_latFaceByEdgePairs, 1},
-        {"lateral face, partial by vertex", 'f', {{8, {{se, 0, 1}}}}, false, {seO}, &Probe::m_latFaceByVertexPairs, 1},
-        {"lateral face, whole", 'f', {{8, {{se, 1, 0}, {ee, 1, 0}}}}, false, {seO, eeO}, nullptr, 0},
-        {"lateral edge", 'e', {{9, {{se, 0, 0}}}}, false, {seO}, &Probe::m_latEdgePairs, 1},
-        {"lateral edge without a profile datum", 'e', {{9, {{nullptr, 0, 0}}}}, false, {}, nullptr, 0},
+        {"lateral face, partial by edge", 'f', {{8, {{se, 0, 0}}}}, false, E{seO}, &Probe::m_latFaceByEdgePairs, 1},
+        {"lateral face, partial by vertex", 'f', {{8, {{se, 0, 1}}}}, false, E{seO}, &Probe::m_latFaceByVertexPairs, 1},
+        {"lateral face, whole", 'f', {{8, {{se, 1, 0}, {ee, 1, 0}}}}, false, E{seO, eeO}, nullptr, 0},
+        {"lateral edge", 'e', {{9, {{se, 0, 0}}}}, false, E{seO}, &Probe::m_latEdgePairs, 1},
+        {"lateral edge without a profile datum", 'e', {{9, {{nullptr, 0, 0}}}}, false, E{}, nullptr, 0},
+        // Its ordered name stays (none is made): listed, never filed.
+        {"lateral edge joins the list without an attribute", 'e', {{9, {{se, 0, 0}}}}, false, E{seO}, nullptr, 0, true},
         // Alone in its pairs, a start or end piece is numbered (1, 1).
-        {"start edge", 'e', {{10, {{se, 0, 0}}}}, false, {{seTag, Count(1, 1)}}, &Probe::m_startEdgePairs, 1},
+        {"start edge", 'e', {{10, {{se, 0, 0}}}}, false, E{{seTag, Count(1, 1)}}, &Probe::m_startEdgePairs, 1},
         {"start edge from the end section", 'e', {{10, {{ee, 0, 0}}}}, false, {}, nullptr, 0},
-        {"start edge with two data", 'e', {{10, {{ee, 0, 0}, {se, 1, 0}}}}, false, {eeO, seO}, &Probe::m_startEdgePairs, 1},
-        {"end edge", 'e', {{11, {{ee, 0, 0}}}}, false, {{eeTag, Count(1, 1)}}, &Probe::m_endEdgePairs, 1},
+        {"start edge with two data", 'e', {{10, {{ee, 0, 0}, {se, 1, 0}}}}, false, E{eeO, seO}, &Probe::m_startEdgePairs, 1},
+        {"end edge", 'e', {{11, {{ee, 0, 0}}}}, false, E{{eeTag, Count(1, 1)}}, &Probe::m_endEdgePairs, 1},
         {"end edge from the start section", 'e', {{11, {{se, 0, 0}}}}, false, {}, nullptr, 0},
-        {"start vertex", 'v', {{12, {{sv, 0, 0}}}}, false, {{svTag, Count(1, 1)}}, &Probe::m_startVertexPairs, 1},
+        {"start vertex", 'v', {{12, {{sv, 0, 0}}}}, false, E{{svTag, Count(1, 1)}}, &Probe::m_startVertexPairs, 1},
+        {"end vertex", 'v', {{13, {{ev, 0, 0}}}}, false, E{{evTag, Count(1, 1)}}, &Probe::m_endVertexPairs, 1},
         {"end vertex from the start section", 'v', {{13, {{sv, 0, 0}}}}, false, {}, nullptr, 0},
         {"a vertex role on an edge", 'e', {{12, {{sv, 0, 0}}}}, false, {}, nullptr, 0},
         {"another code", 'e', {{14, {{se, 0, 0}}}}, false, {}, nullptr, 0},
-        {"no numbers: whole", 'e', {{9, {{se, 0, 0}}}}, true, {seO}, nullptr, 0},
+        {"no numbers: whole", 'e', {{9, {{se, 0, 0}}}}, true, E{seO}, nullptr, 0},
         // A lateral edge handled twice would be listed twice.
-        {"identical records once", 'e', {{9, {{se, 0, 0}}}, {9, {{se, 0, 0}}}}, false, {seO}, &Probe::m_latEdgePairs, 1},
+        {"identical records once", 'e', {{9, {{se, 0, 0}}}, {9, {{se, 0, 0}}}}, false, E{seO}, &Probe::m_latEdgePairs, 1},
         // The second record's ordered name replaces the first's (an ordered name of the
         // feature goes): both are handled and both filed.
         {"records differing in a datum's order count", 'f', {{8, {{se, 0, 0}}}, {8, {{seCounted, 0, 0}}}}, false,
-         {KRVTQxOrderedGenTag(seTag, Count(1, 2))}, &Probe::m_latFaceByEdgePairs, 2},
+         E{KRVTQxOrderedGenTag(seTag, Count(1, 2))}, &Probe::m_latFaceByEdgePairs, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,16 +327,19 @@ TEST_F(Loft02Records, EachRecordGoesToItsRoleOnce) {
                                          : static_cast<ENTITY*>(GridVertex(i / 4, i % 4));
         records->File(entity, made);
         auto b = Builder({start, end});
+        if (c.named) {
+            ASSERT_TRUE(KRV::api_bracket([&] { b->CreateOrderedGenTagAttrib(entity, *c.entries); }).ok());
+        }
         ASSERT_TRUE(Run(*b));
         const TQxOrderedGenTagAttrib* o = Ordered(entity);
-        if (c.entries.empty()) {
+        if (!c.entries) {
             EXPECT_EQ(o, nullptr);
         } else {
             ASSERT_NE(o, nullptr);
-            EXPECT_EQ(o->GetEntries(), c.entries);
+            EXPECT_EQ(o->GetEntries(), *c.entries);
         }
         const ENTITY* firstDatum = c.records.front().second.front().carrier;
-        const KRVTQxGenTag key = firstDatum == ee ? eeTag : firstDatum == sv ? svTag : seTag;
+        const KRVTQxGenTag key = firstDatum == ee ? eeTag : firstDatum == sv ? svTag : firstDatum == ev ? evTag : seTag;
         for (P p : {&Probe::m_latFaceByEdgePairs, &Probe::m_latFaceByVertexPairs, &Probe::m_latEdgePairs,
                     &Probe::m_startEdgePairs, &Probe::m_endEdgePairs, &Probe::m_startVertexPairs,
                     &Probe::m_endVertexPairs})
@@ -464,16 +507,56 @@ TEST_F(Loft02Ring, UndoOfThePassTakesBackEveryOrderCount) {
     EXPECT_EQ(TQxTableMismatch(*host, Roots()), "");
 }
 
-TEST_F(Loft02Ring, AFailedKernelCallFailsThePassAndChangesNothing) {
-    Make(true);
+// Each loft whose pass numbers its faces, under the k-th-failure check.
+class Loft02Sweep : public Loft02Ring, public ::testing::WithParamInterface<std::size_t> {
+public:
+    // The sections, with the faces of storey 0 filed by the returned section's edge.
+    std::pair<std::vector<BODY*>, BODY*> TheRing() {
+        Make(true);
+        return {{first, last}, first};
+    }
+    std::pair<std::vector<BODY*>, BODY*> ClosedMiddle() {
+        Grid(Polygon(3), true);
+        const std::vector<BODY*> sections = ClosedMiddleLoft();
+        return {sections, sections[1]};
+    }
+    std::pair<std::vector<BODY*>, BODY*> OpenMiddle() {
+        Grid(Line(4), false);
+        const std::vector<BODY*> sections = OpenMiddleLoft(false);
+        return {sections, sections[1]};
+    }
+};
+
+// A failed intersection query is taken as no meeting point: the closed face sort gives up,
+// the pass goes on and that tag stays unnumbered.
+const struct {
+    const char* what;
+    std::pair<std::vector<BODY*>, BODY*> (Loft02Sweep::*make)();
+    bool absorbed;
+} c_sweeps[] = {
+    {"ring", &Loft02Sweep::TheRing, false},
+    {"closed middle section", &Loft02Sweep::ClosedMiddle, true},
+    {"open middle section", &Loft02Sweep::OpenMiddle, false},
+};
+
+TEST_P(Loft02Sweep, AFailedKernelCallFailsThePassAndChangesNothing) {
+    const auto& c = c_sweeps[GetParam()];
+    SCOPED_TRACE(c.what);
+    const auto [sections, numbered] = (this->*c.make)();
+    if (HasFatalFailure()) return;
     api_note_state(stream);
     const TQxFailureSweep sweep = ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
-        auto b = Builder({first, last});
+        auto b = Builder(sections);
         return Run(*b);
     });
     ASSERT_TRUE(sweep.succeeded);
-    ExpectCounts(grid->quads[0], TagOf(sectionEdge), {{1, 3}, {2, 3}, {3, 3}});
+    EXPECT_EQ(sweep.absorbed, c.absorbed);
+    const Count none;
+    ExpectCounts(grid->quads[0], TagOf(FirstEdge(numbered)),
+                 c.absorbed ? std::vector<Count>{none, none, none} : std::vector<Count>{{1, 3}, {2, 3}, {3, 3}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Loft02Sweep, ::testing::Range<std::size_t>(0, std::size(c_sweeps)));
 
 // ---- shared steps
 
@@ -654,32 +737,18 @@ TEST_F(Loft02Test, TheNextFaceAcrossAVertexIsTheOnlyRemainingOneTouchingItThere)
 // ---- middle sections
 
 // A middle section's lateral faces split in three, with the lateral edges between them.
-class Loft02Middle : public Loft02Test {
-protected:
-    // The faces of storey 0 filed in the order given, by the middle section edge; the
-    // columns as lateral edges, each told apart by a marker datum.
-    void FileStorey(EDGE* sectionEdge, const std::vector<std::size_t>& order, std::size_t columns) {
-        ENTITY* datum = CarrierOf(sectionEdge);
-        for (std::size_t k : order) File(grid->quads[0][k], 8, {{datum, 0, 0}});
-        for (std::size_t k = 0; k < columns; ++k)
-            File(grid->columns[0][k], 9, {{datum, 0, 0}, {Marker(static_cast<std::uint32_t>(900 + k)), 1, 0}});
-    }
-};
+using Loft02Middle = Loft02Test;
 
 TEST_F(Loft02Middle, OpenMiddleSectionFacesRunAlongTheSectionEdge) {
     Grid(Line(4), false);
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "section edge reversed" : "section edge along the grid");
         FreshRecords();
-        const position a{0, 0, 0}, z{3, 0, 0};
-        BODY* first = OpenSection(a, z, 1, 11);
-        BODY* middle = OpenSection(reversed ? z : a, reversed ? a : z, 2, 21);
-        BODY* last = OpenSection(a, z, 3, 31);
-        FileStorey(FirstEdge(middle), {1, 0, 2}, 4);
-        auto b = Builder({first, middle, last});
+        const std::vector<BODY*> sections = OpenMiddleLoft(reversed);
+        auto b = Builder(sections);
         api_note_state(stream);
         ASSERT_TRUE(Run(*b));
-        const KRVTQxGenTag tag = TagOf(FirstEdge(middle));
+        const KRVTQxGenTag tag = TagOf(FirstEdge(sections[1]));
         std::vector<Count> faces{{1, 3}, {2, 3}, {3, 3}}, junctions{{0, 0}, {1, 2}, {2, 2}, {0, 0}};
         if (reversed) {
             std::reverse(faces.begin(), faces.end());
@@ -693,13 +762,10 @@ TEST_F(Loft02Middle, OpenMiddleSectionFacesRunAlongTheSectionEdge) {
 
 TEST_F(Loft02Middle, ClosedMiddleSectionFacesRunByTheirJunctions) {
     Grid(Polygon(3), true);
-    BODY* first = Section(TQxCircleSection(sketch, 41), 1);
-    BODY* middle = Section(TQxCircleSection(sketch, 42), 2);
-    BODY* last = Section(TQxCircleSection(sketch, 43), 3);
-    FileStorey(FirstEdge(middle), {1, 2, 0}, 3);
-    auto b = Builder({first, middle, last});
+    const std::vector<BODY*> sections = ClosedMiddleLoft();
+    auto b = Builder(sections);
     ASSERT_TRUE(Run(*b));
-    const KRVTQxGenTag tag = TagOf(FirstEdge(middle));
+    const KRVTQxGenTag tag = TagOf(FirstEdge(sections[1]));
     ExpectCounts(grid->quads[0], tag, {{1, 3}, {2, 3}, {3, 3}});
     ExpectCounts(grid->columns[0], tag, {{1, 3}, {2, 3}, {3, 3}});
 }
