@@ -542,7 +542,8 @@ const struct {
 TEST_P(Loft02Sweep, AFailedKernelCallFailsThePassAndChangesNothing) {
     const auto& c = c_sweeps[GetParam()];
     SCOPED_TRACE(c.what);
-    const auto [sections, numbered] = (this->*c.make)();
+    const auto made = (this->*c.make)();
+    const std::vector<BODY*>& sections = made.first;
     if (HasFatalFailure()) return;
     api_note_state(stream);
     const TQxFailureSweep sweep = ExpectFailedPassesChangeNothing(*host, Roots(), [&] {
@@ -552,7 +553,7 @@ TEST_P(Loft02Sweep, AFailedKernelCallFailsThePassAndChangesNothing) {
     ASSERT_TRUE(sweep.succeeded);
     EXPECT_EQ(sweep.absorbed, c.absorbed);
     const Count none;
-    ExpectCounts(grid->quads[0], TagOf(FirstEdge(numbered)),
+    ExpectCounts(grid->quads[0], TagOf(FirstEdge(made.second)),
                  c.absorbed ? std::vector<Count>{none, none, none} : std::vector<Count>{{1, 3}, {2, 3}, {3, 3}});
 }
 
