@@ -28,6 +28,7 @@
 #include "builders/generative/SweepAnnoInfo.h"
 #include "builders/generative/TagBldrExtBool.h"
 #include "builders/generative/TagBldrLoft.h"
+#include "builders/generative/TagBldrLoft02.h"
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
@@ -786,6 +787,15 @@ const BuilderRow c_builders[] = {
     {"taper annotations", Inputs::eAnnotations, nullptr, &RunTaperAnnotations},
     {"thicken and mid-surface", Inputs::eRecords, &MakeRecord<ThickenProgenitor>, &RunThicken},
     {"copied and freeform bodies", Inputs::eBodies, nullptr, &RunCopiedBodies},
+    {"loft 02", Inputs::eRecords, &MakeRecord<SkinProgenitor>,
+     [](Pass& p) {
+         // Up to three sections, any of them missing: fewer than two is no loft at all.
+         std::vector<BODY*> sections;
+         for (std::size_t n = p.in.Pick(4); n > 0; --n) sections.push_back(p.PickBody());
+         TQxTagBldrLoft_02 b(p.scope, p.stage, p.feature, sections, p.flag, p.extraFlag);
+         b.SetNamingVersion(p.version);
+         return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+     }},
 };
 
 // ---- a pass's inputs

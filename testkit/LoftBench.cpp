@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "attributes/AttribTagCarriers.h"
 #include "attributes/GenTagAttrib.h"
 #include "platform/kernel/Annotations.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EeList.h"
 #include "platform/kernel/Geometry.h"
+#include "platform/kernel/ProgenitorRecords.h"
 #include "platform/kernel/Topology.h"
+#include "testkit/BuilderBench.h"
 
 using KRV::position;
 
@@ -161,4 +164,55 @@ BODY* TQxNumberedWire(const std::vector<position>& points, const std::vector<std
             name(coedges.back()->end(), &KRVTQxGenTag::SetProfileVertexTag, vertexNumbers[coedges.size()]);
     });
     return body;
+}
+
+ENTITY* TQxSkinRecords::Carrier(ENTITY* on, const KRVTQxOrderedGenTag& tag) {
+    ENTITY* made = nullptr;
+    KRV::api_bracket([&] { made = new TQxAttribTagEmbeddedOrderedGenTag(on, tag); });
+    return made;
+}
+
+ENTITY* TQxSkinRecords::CarrierOfName(ENTITY* named, const KRVTQxOrderCountData& count) {
+    const TQxGenTagAttrib* g = TQxGenTagAttrib::FindOn(named);
+    return g == nullptr ? nullptr : Carrier(named, KRVTQxOrderedGenTag(g->GetGenTag(), count));
+}
+
+void* TQxSkinRecords::Record(std::int32_t type, const std::vector<Datum>& data, bool numbers) {
+    ProgenitorRecord::Places places;
+    places.type = type;
+    for (const Datum& d : data) {
+        places.list.push_back(d.carrier);
+        if (!numbers) continue;
+        places.numbers.push_back(d.whole);
+        places.numbers.push_back(d.second);
+    }
+    return static_cast<ProgenitorRecord*>(step.record<SkinProgenitor>(std::move(places)));
+}
+
+void TQxSkinRecords::File(ENTITY* entity, const std::vector<void*>& records) {
+    m_host.AddAnnotatedEntity(Context(), entity);
+    for (void* r : records) m_host.AddProgenitor(Context(), entity, r);
+}
+
+TQxTwoPointLoft::TQxTwoPointLoft() {
+    const outcome made = KRV::api_bracket([&] {
+        low = KRV::make_vertex({0, 0, -1});
+        high = KRV::make_vertex({0, 0, 1});
+        VERTEX* a = KRV::make_vertex({1, 0, 0});
+        VERTEX* b = KRV::make_vertex({-1, 0, 0});
+        first[0] = KRV::make_straight_edge(low, a);
+        first[1] = KRV::make_straight_edge(a, high);
+        second[0] = KRV::make_straight_edge(low, b);
+        second[1] = KRV::make_straight_edge(b, high);
+        faces[0] = KRV::make_planar_face({first[0], first[1], second[1], second[0]});
+        faces[1] = KRV::make_planar_face({second[0], second[1], first[1], first[0]});
+        body = KRV::make_body({faces[0], faces[1]});
+    });
+    if (!made.ok()) body = nullptr;
+}
+
+TQxTwoPointLoft::~TQxTwoPointLoft() {
+    KRV::api_bracket([&] {
+        if (body != nullptr) body->lose();
+    });
 }

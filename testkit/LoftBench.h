@@ -14,6 +14,7 @@
 class ATTRIB_TAG;
 class BODY;
 class EDGE;
+class FACE;
 class ENTITY;
 class VERTEX;
 
@@ -69,3 +70,55 @@ BODY* TQxPointSection(const KRVTQxFeatureIdentifier& sketch, const KRV::position
 // (0: no name).
 BODY* TQxNumberedWire(const std::vector<KRV::position>& points, const std::vector<std::uint32_t>& edgeNumbers,
                       const std::vector<std::uint32_t>& vertexNumbers, bool closed = false);
+
+class TQxBuilderServices;
+class KRVTQxOrderedGenTag;
+class KRVTQxOrderCountData;
+
+// Skin progenitor records made by hand, for a loft whose topology a test builds itself:
+// carriers of ordered tags hung on the section entities they stand for, records of their
+// data, and the entities filed with the host under the records' operation context.
+class TQxSkinRecords {
+public:
+    explicit TQxSkinRecords(TQxBuilderServices& host) : m_host(host) {}
+    TQxSkinRecords(const TQxSkinRecords&) = delete;
+    TQxSkinRecords& operator=(const TQxSkinRecords&) = delete;
+
+    struct Datum {
+        ENTITY* carrier;
+        std::int32_t whole = 1;
+        std::int32_t second = 0;
+    };
+    // A carrier of the ordered tag on `on`.
+    ENTITY* Carrier(ENTITY* on, const KRVTQxOrderedGenTag& tag);
+    // A carrier of the entity's generated name with the order count (null without a name).
+    ENTITY* CarrierOfName(ENTITY* named, const KRVTQxOrderCountData& count);
+    // A record of the type code over the data, with their flags as numbers or without any.
+    void* Record(std::int32_t type, const std::vector<Datum>& data, bool numbers = true);
+    // The entity listed for the operation, with the records in order.
+    void File(ENTITY* entity, const std::vector<void*>& records);
+    const void* Context() const { return &step; }
+
+    KRV::modelling_step step;
+
+private:
+    TQxBuilderServices& m_host;
+};
+
+// The lateral faces of a loft between two points over a closed section: two planar faces
+// in y = 0 on the same square, one against the other, both bounded by the two lateral
+// sides from `low` (0, 0, -1) to `high` (0, 0, 1), one through (1, 0, 0) (first[0], first[1])
+// and one through (-1, 0, 0) (second[0], second[1]). The first face runs up the first side.
+struct TQxTwoPointLoft {
+    TQxTwoPointLoft();
+    ~TQxTwoPointLoft();
+    TQxTwoPointLoft(const TQxTwoPointLoft&) = delete;
+    TQxTwoPointLoft& operator=(const TQxTwoPointLoft&) = delete;
+
+    BODY* body = nullptr;
+    FACE* faces[2] = {nullptr, nullptr};
+    EDGE* first[2] = {nullptr, nullptr};
+    EDGE* second[2] = {nullptr, nullptr};
+    VERTEX* low = nullptr;
+    VERTEX* high = nullptr;
+};

@@ -13,19 +13,17 @@
 namespace {
 
 constexpr auto c_scheme = KRVTQxMergeSelector::eSchemeDefault;
-constexpr std::uint32_t c_closedProfileVertex = 0x2000001;
-
-const TQxAttribTagEmbeddedOrderedGenTag* CarrierOf(const ENTITY* e) {
-    return TQxAttribTagEmbeddedOrderedGenTag::is_this(e) ? static_cast<const TQxAttribTagEmbeddedOrderedGenTag*>(e)
-                                                         : nullptr;
-}
-
 EE_LIST* ListOf(ENTITY* e) { return e != nullptr && e->identity(1) == EE_LIST_TYPE ? static_cast<EE_LIST*>(e) : nullptr; }
 
 // What names an edge: a zero-length one (a point section's) is named by its start vertex.
 ENTITY* NameSourceOf(EDGE* edge) { return edge->length() == 0.0 ? static_cast<ENTITY*>(edge->start()) : edge; }
 
 } // namespace
+
+const TQxAttribTagEmbeddedOrderedGenTag* TQxTagBldrLoft::CarrierOf(const ENTITY* e) {
+    return TQxAttribTagEmbeddedOrderedGenTag::is_this(e) ? static_cast<const TQxAttribTagEmbeddedOrderedGenTag*>(e)
+                                                         : nullptr;
+}
 
 // ---- carriers
 

@@ -90,6 +90,11 @@ protected:
     // lists' merges, in order.
     static std::vector<KRVTQxOrderedGenTag> DistinctTags(ENTITY* input);
 
+    // The flags of a vertex that closes a one-edge section, named after its edge.
+    static constexpr std::uint32_t c_closedProfileVertex = 0x2000001;
+    // The entity as an ordered-tag carrier; null for anything else (and null).
+    static const TQxAttribTagEmbeddedOrderedGenTag* CarrierOf(const ENTITY* e);
+
 private:
     bool m_firstFlag;
     bool m_secondFlag;

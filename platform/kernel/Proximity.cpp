@@ -45,6 +45,30 @@ std::optional<circle> as_circle(const curve& c) {
     return circle{e.centre(), e.normal(), e.major_axis().len()};
 }
 
+// An ellipse that is no circle, in its own frame: along the major axis, across it in the
+// plane (where the minor axis is `ratio` times the major), along the normal.
+struct oval {
+    position centre;
+    vector3d u, v, n; // unit
+    double radius = 0.0; // the major axis's length
+    double ratio = 1.0;
+    // Scaling the minor direction by 1 / ratio turns the oval into a circle of `radius`.
+    vector3d to_round(const vector3d& d) const { return (d % u) * u + ((d % v) / ratio) * v + (d % n) * n; }
+    vector3d from_round(const vector3d& d) const { return (d % u) * u + ((d % v) * ratio) * v + (d % n) * n; }
+};
+
+std::optional<oval> as_oval(const curve& c) {
+    if (c.type() != ellipse_type) return std::nullopt;
+    const auto& e = static_cast<const ellipse&>(c);
+    const double a = e.major_axis().len();
+    if (e.radius_ratio() == 1.0 || !(e.radius_ratio() > 0.0) || a <= KRV::get_resabs() || e.normal().len() == 0.0)
+        return std::nullopt;
+    const vector3d u = e.major_axis() * (1.0 / a);
+    const vector3d across = e.normal() * u;
+    if (across.len() <= KRV::get_resnor()) return std::nullopt; // a normal along the major axis
+    return oval{e.centre(), u, across.unit(), e.normal(), a, e.radius_ratio()};
+}
+
 bool on_circle(const circle& c, const position& p) {
     const double tol = KRV::get_resabs();
     return std::fabs((p - c.centre) % c.normal) <= tol && std::fabs((p - c.centre).len() - c.radius) <= tol;
@@ -113,15 +137,25 @@ void meet(const circle& a, const circle& b, std::vector<position>& out) {
     out.push_back(base + h * y);
 }
 
+void meet(const line& l, const oval& o, std::vector<position>& out) {
+    const vector3d dir = o.to_round(l.dir);
+    std::vector<position> round;
+    meet(line{o.centre + o.to_round(l.root - o.centre), dir.unit()}, circle{o.centre, o.n, o.radius}, round);
+    for (const position& p : round) out.push_back(o.centre + o.from_round(p - o.centre));
+}
+
 // The points where the equations meet, ignoring their ranges; false for a pair the kernel
 // does not intersect.
 bool meet_curves(const curve& a, const curve& b, std::vector<position>& out) {
     const auto la = as_line(a), lb = as_line(b);
     const auto ca = as_circle(a), cb = as_circle(b);
+    const auto oa = as_oval(a), ob = as_oval(b);
     if (la && lb) meet(*la, *lb, out);
     else if (la && cb) meet(*la, *cb, out);
     else if (ca && lb) meet(*lb, *ca, out);
     else if (ca && cb) meet(*ca, *cb, out);
+    else if (la && ob) meet(*la, *ob, out);
+    else if (oa && lb) meet(*lb, *oa, out);
     else return false;
     return true;
 }
@@ -230,14 +264,19 @@ outcome api_find_vertex(BODY* body, const KRV::position& p, VERTEX*& vertex, dou
 }
 
 outcome api_intersect_curves(CURVE* a, CURVE* b, std::vector<KRV::position>& points) {
+    return api_intersect_curves(a, b, true, points);
+}
+
+outcome api_intersect_curves(CURVE* a, CURVE* b, bool bounded, std::vector<KRV::position>& points) {
     if (a == nullptr || b == nullptr) return outcome(KRV_ERR_NULL_ARGUMENT);
     return KRV::api_query([&] {
         std::vector<position> found;
-        require(meet_curves(a->equation(), b->equation(), found), "only lines and circles are intersected");
+        require(meet_curves(a->equation(), b->equation(), found), "only lines, circles and lines with ellipses are intersected");
         std::vector<std::pair<double, position>> kept;
         for (const position& q : found) {
-            const std::optional<double> ta = param_within(a->equation(), q);
-            if (!ta || !param_within(b->equation(), q)) continue;
+            const std::optional<double> ta =
+                bounded ? param_within(a->equation(), q) : std::optional<double>(KRV::curve_param(a->equation(), q));
+            if (!ta || (bounded && !param_within(b->equation(), q))) continue;
             const bool again = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return KRV::same_point(k.second, q); });
             if (!again) kept.emplace_back(*ta, q);
         }

@@ -15,10 +15,14 @@ outcome api_find_vertex(BODY* body, const KRV::position& p, VERTEX*& vertex, dou
 
 // The points where the two curves meet within their ranges (curve::range: the limits, else
 // the whole curve), each once, in the order of `a`'s parameter. Lines and circles (ellipses
-// of ratio 1), in any position; curves that run together along a stretch meet in no
-// isolated point and give none. Other curves, and lines without a direction or circles
-// without a radius or normal: KRV_ERR_BAD_ARGUMENT.
+// of ratio 1), in any position, and a line with an ellipse of any ratio; curves that run
+// together along a stretch meet in no isolated point and give none. Other curves (an
+// ellipse that is no circle with a circle or another ellipse among them), and lines
+// without a direction or circles without a radius or normal: KRV_ERR_BAD_ARGUMENT.
 outcome api_intersect_curves(CURVE* a, CURVE* b, std::vector<KRV::position>& points);
+// The same, within the ranges when `bounded`, else over the whole curves (a line without
+// end, a full circle).
+outcome api_intersect_curves(CURVE* a, CURVE* b, bool bounded, std::vector<KRV::position>& points);
 
 // The point of `entity` nearest `p`, and its distance: a vertex; an edge (the nearest of
 // its curve's foot, when inside the edge, and its ends); a face on a plane (the foot when

@@ -51,6 +51,8 @@ TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
     const double r2 = std::sqrt(0.5);
     const straight xAxis({0, 0, 0}, {1, 0, 0});
     const ellipse unit({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0);
+    const ellipse flat({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0.5); // x = 2 cos t, y = sin t
+    const double d = std::sqrt(0.8); // where the diagonal meets the flat ellipse
     straight halfLine({0, -5, 0}, {0, 1, 0});
     halfLine.limit({0, 4}); // stops below the unit circle's top crossing at y = 1
     struct Case {
@@ -68,6 +70,13 @@ TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
         {"through the plane", new straight({1, 0, -2}, {0, 0, 1}), new ellipse(unit), {{1, 0, 0}}},
         {"missing", new straight({0, 2, 0}, {1, 0, 0}), new ellipse(unit), {}},
         {"limited line", new straight(halfLine), new ellipse(unit), {{0, -1, 0}}},
+        {"secant of an ellipse", new straight({0, 0, 0}, {1, 1, 0}), new ellipse(flat), {{-d, -d, 0}, {d, d, 0}}},
+        {"tangent to an ellipse", new straight({5, 1, 0}, {1, 0, 0}), new ellipse(flat), {{0, 1, 0}}},
+        {"through an ellipse's plane", new straight({2, 0, 1}, {0, 0, -1}), new ellipse(flat), {{2, 0, 0}}},
+        {"missing an ellipse", new straight({0, 1.5, 0}, {1, 0, 0}), new ellipse(flat), {}},
+        {"limited line and an ellipse", new straight(halfLine), new ellipse(flat), {{0, -1, 0}}},
+        {"an ellipse and a line", new ellipse(flat), new straight({1, -1, 0}, {0, 1, 0}),
+         {{1, std::sqrt(0.75), 0}, {1, -std::sqrt(0.75), 0}}},
         {"two circles", new ellipse(unit), new ellipse({1, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0),
          {{0.5, std::sqrt(0.75), 0}, {0.5, -std::sqrt(0.75), 0}}},
         {"touching circles", new ellipse(unit), new ellipse({2, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0), {{1, 0, 0}}},
@@ -100,9 +109,34 @@ TEST_F(KernelTest, CurvesMeetWhereTheyCross) {
     ASSERT_EQ(points.size(), 2u);
     EXPECT_TRUE(near(points[0], {1, 0, 0}));
     CURVE* oval = KRV::make_curve(ellipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0.5));
-    EXPECT_EQ(api_intersect_curves(line, oval, points).error_number(), KRV_ERR_BAD_ARGUMENT);
+    // Along the line from x = 3: the major axis's end at x = 2 first.
+    points.clear();
+    ASSERT_TRUE(api_intersect_curves(line, oval, points).ok());
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(near(points[0], {2, 0, 0}));
+    // An ellipse that is no circle meets only lines.
+    CURVE* other = KRV::make_curve(ellipse({1, 0, 0}, {0, 0, 1}, {0, 2, 0}, 0.5));
+    EXPECT_EQ(api_intersect_curves(circle, oval, points).error_number(), KRV_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(api_intersect_curves(oval, circle, points).error_number(), KRV_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(api_intersect_curves(oval, other, points).error_number(), KRV_ERR_BAD_ARGUMENT);
     EXPECT_EQ(api_intersect_curves(nullptr, oval, points).error_number(), KRV_ERR_NULL_ARGUMENT);
-    for (CURVE* c : {line, circle, oval}) c->lose();
+    for (CURVE* c : {line, circle, oval, other}) c->lose();
+    // Bounded or not: the limited line's crossing above its limit counts only over the
+    // whole line, and the order is along the first curve either way.
+    CURVE* limited = KRV::make_curve(halfLine);
+    CURVE* round = KRV::make_curve(unit);
+    for (const bool bounded : {true, false}) {
+        SCOPED_TRACE(bounded);
+        std::vector<position> met;
+        ASSERT_TRUE(api_intersect_curves(limited, round, bounded, met).ok());
+        ASSERT_EQ(met.size(), bounded ? 1u : 2u);
+        EXPECT_TRUE(near(met[0], {0, -1, 0}));
+        if (!bounded) {
+            EXPECT_TRUE(near(met[1], {0, 1, 0}));
+        }
+    }
+    limited->lose();
+    round->lose();
 }
 
 TEST_F(KernelTest, TheDistanceToAnEntityIsToItsNearestPoint) {
