@@ -132,6 +132,14 @@ void TQxSplitVertexTagAttrib::SetProfilePositionVect(const KRVTQxSplitProfilePos
     Modify([&position](auto& f) { f.m_positions.push_back(position); });
 }
 
+void TQxSplitVertexTagAttrib::SetProfilePositionRank(std::uint16_t index, std::uint16_t count, std::uint16_t order) {
+    if (index >= fields().m_positions.size()) return;
+    Modify([&](auto& f) {
+        f.m_positions[index].SetCount(count);
+        f.m_positions[index].SetOrder(order);
+    });
+}
+
 TQxSplitFaceTagAttrib::TQxSplitFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxEmbeddedName& faceName,
                                              const std::vector<KRVTQxSplitFaceNameData>& entries)
@@ -148,4 +156,8 @@ void TQxSplitFaceTagAttrib::SetLastFaceNameDataRecords(std::uint32_t progenitorN
         if (!f.m_entries.empty() && f.m_entries.back().GetProgenitorNumber() == progenitorNumber)
             f.m_entries.back().GetRecords().push_back(record);
     });
+}
+
+void TQxSplitFaceTagAttrib::AppendFaceNameData(const KRVTQxSplitFaceNameData& data) {
+    Modify([&data](auto& f) { f.m_entries.push_back(data); });
 }

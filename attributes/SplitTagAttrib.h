@@ -88,6 +88,9 @@ public:
 
     // Appends one position (recorded for undo first).
     void SetProfilePositionVect(const KRVTQxSplitProfilePosition& position);
+    // Ranks the position at `index` among `count` ranked together (one change, recorded for
+    // undo); an index past the end changes nothing.
+    void SetProfilePositionRank(std::uint16_t index, std::uint16_t count, std::uint16_t order);
 };
 
 // "TQx_split_face_tag": a face a split made, with the new edges on its boundary per tool
@@ -107,4 +110,6 @@ public:
     // Appends the record to the last entry when that entry is the given tool entity's;
     // otherwise adds nothing. Recorded for undo in either case.
     void SetLastFaceNameDataRecords(std::uint32_t progenitorNumber, const KRVTQxSplitFaceRecord& record);
+    // Appends one tool entity's records (recorded for undo first).
+    void AppendFaceNameData(const KRVTQxSplitFaceNameData& data);
 };
