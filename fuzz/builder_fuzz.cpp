@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "attributes/AttribTagCarriers.h"
 #include "builders/facemod/TagBldrBlend.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
@@ -28,6 +29,7 @@
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
+#include "builders/split/TagBldrOvrinSplit.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -556,6 +558,57 @@ struct BuilderRow {
     bool (*run)(Pass& p);
 };
 
+// The split builders (00 to 03, and the freeform split's triples): split carriers and
+// name carriers on picked entities, in imprints among the picked annotations, then one or
+// two passes of one builder (a second pass ranks old and new together).
+bool RunSplit(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::vector<ENTITY*> triples;
+    const outcome made = KRV::api_bracket([&] {
+        for (std::size_t n = Count(p.in, 4, 16); n > 0; --n) {
+            ENTITY* toolOn = p.op.PickTopology(p.in);
+            ENTITY* blankOn = p.op.PickTopology(p.in);
+            const auto kind = static_cast<KRVTQxSplitProgenitorId::EEntityType>(p.in.Pick(4));
+            auto* edge = dynamic_cast<EDGE*>(p.op.PickTopology(p.in));
+            ENTITY* tool = new TQxAttribTagSplitProgenitor(toolOn, KRVTQxSplitProgenitorId(KRVTQxEmbeddedName(p.in.Pick(3)), kind),
+                                                           p.in.Bit() && edge != nullptr ? edge->geometry() : nullptr,
+                                                           nullptr, p.in.Bit());
+            ENTITY* blank = new TQxAttribTagEmbeddedName(blankOn, KRVTQxEmbeddedName(1 + p.in.Pick(3)));
+            ENTITY* newEntity = p.op.PickEntity(p.in);
+            p.annotations.push_back(p.op.shape->step.annotate<IMPRINT_ANNOTATION>(tool, blank, newEntity));
+            triples.insert(triples.end(), {p.op.PickEntity(p.in), blankOn, toolOn});
+        }
+    });
+    if (!made.ok()) return false;
+    CURVE* toolCurve = nullptr;
+    if (auto* edge = p.in.Bit() ? p.PickOf<EDGE>() : nullptr) toolCurve = edge->geometry();
+    std::unique_ptr<TQxTagBldrSplit> b;
+    std::vector<BODY*> bodies;
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    std::vector<VERTEX*> vertices;
+    TQxTagBldrOvrinSplit* freeform = nullptr;
+    switch (p.in.Pick(5)) {
+    case 0: b = std::make_unique<TQxTagBldrSplit>(p.scope, p.feature, toolCurve, names); break;
+    case 1: b = std::make_unique<TQxTagBldrSplit_01>(p.scope, p.feature, toolCurve, names); break;
+    case 2: b = std::make_unique<TQxTagBldrSplit_02>(p.scope, p.feature, toolCurve, names); break;
+    case 3: b = std::make_unique<TQxTagBldrSplit_03>(p.scope, p.feature, toolCurve, names); break;
+    default:
+        b = std::make_unique<TQxTagBldrOvrinSplit>(p.scope, p.feature, toolCurve, names, bodies, faces, edges, vertices);
+        freeform = static_cast<TQxTagBldrOvrinSplit*>(b.get());
+        break;
+    }
+    b->SetNamingVersion(p.version);
+    bool kept = true;
+    for (std::size_t pass = 1 + p.in.Pick(2); pass > 0; --pass) {
+        if (freeform != nullptr)
+            kept = TQxTagBldrOvrinSplit::s_ProcessEntities(p.Builder(*freeform), {}, triples, triples) && kept;
+        else
+            kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations) && kept;
+    }
+    return kept;
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -588,6 +641,7 @@ const BuilderRow c_builders[] = {
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
+    {"split", Inputs::eAnnotations, nullptr, &RunSplit},
 };
 
 // ---- a pass's inputs
