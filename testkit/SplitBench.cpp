@@ -58,6 +58,16 @@ TQxSplitImprint::TQxSplitImprint(TQxProgenitorBldrSplit* given) {
 TQxSplitImprint::~TQxSplitImprint() {
     step.finish();
     KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(progenitorBuilder);
+    // Topology first, then what no topology uses any longer (the history keeps lost
+    // entities, so asking a lost one is safe).
+    KRV::api_bracket([&] {
+        for (BODY* b : {blank, toolSheet, toolWire})
+            if (b != nullptr) b->lose();
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+            if (!(*it)->is_lost() && dynamic_cast<VERTEX*>(*it) != nullptr) (*it)->lose();
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+            if (!(*it)->is_lost()) (*it)->lose();
+    });
 }
 
 ATTRIB_TAG* TQxSplitImprint::Consume(ENTITY* entity) {
@@ -81,19 +91,19 @@ EE_LIST* TQxSplitImprint::List(std::vector<ENTITY*> members) {
 VERTEX* TQxSplitImprint::FreeVertex(const KRV::position& p) {
     VERTEX* v = nullptr;
     InKernelCall([&] { v = KRV::make_vertex(p); });
-    return v;
+    return Keep(v);
 }
 
 EDGE* TQxSplitImprint::FreeEdge(const KRV::position& from, const KRV::position& to) {
     EDGE* e = nullptr;
-    InKernelCall([&] { e = KRV::make_straight_edge(KRV::make_vertex(from), KRV::make_vertex(to)); });
+    InKernelCall([&] { e = KRV::make_straight_edge(Keep(KRV::make_vertex(from)), Keep(KRV::make_vertex(to))); });
     return e;
 }
 
 CURVE* TQxSplitImprint::Line(const KRV::position& root, const KRV::vector3d& direction) {
     CURVE* c = nullptr;
     InKernelCall([&] { c = new STRAIGHT(root, direction); });
-    return c;
+    return Keep(c);
 }
 
 std::vector<ENTITY*> TQxSplitImprint::Annotations() const {

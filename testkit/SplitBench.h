@@ -38,6 +38,13 @@ public:
     std::vector<ENTITY*> Roots() const { return {blank, toolSheet, toolWire}; }
     // The annotations made so far, in order.
     std::vector<ENTITY*> Annotations() const;
+    // Something a test made for the imprint, lost with the fixture (a vertex takes its
+    // edges and their coedges with it; geometry goes unless topology still uses it).
+    template <class T>
+    T* Keep(T* made) {
+        m_made.push_back(made);
+        return made;
+    }
 
     TQxMapNameBuilder names;
     TQxProgenitorBldrSplit* progenitorBuilder = nullptr;
@@ -50,4 +57,7 @@ public:
     std::vector<EDGE*> edges;
     std::vector<VERTEX*> vertices;
     KRV::modelling_step step;
+
+private:
+    std::vector<ENTITY*> m_made;
 };

@@ -72,7 +72,7 @@ TEST_F(SplitFaceTest, EdgeParametersDegenerateEdgesAndTheStop) {
     // Version 01 reads a reversed edge over [2, 5] as running from -5 to -2.
     EDGE* reversed = nullptr;
     Made([&] {
-        reversed = new EDGE(KRV::make_vertex({-2, 3, 0}), KRV::make_vertex({-5, 3, 0}),
+        reversed = new EDGE(imprint->Keep(KRV::make_vertex({-2, 3, 0})), imprint->Keep(KRV::make_vertex({-5, 3, 0})),
                             new STRAIGHT(KRV::position{0, 3, 0}, KRV::vector3d{1, 0, 0}), 2, 5, REVERSED);
         new COEDGE(reversed, FORWARD);
     });

@@ -61,7 +61,7 @@ TEST_F(SplitTest, VertexPositionsComeFromTheRowsSources) {
     Range(toolCurve, 0, 1);
     CURVE* carrierCurve = imprint->Line({0, 0, 0}, {0, 1, 0});
     SURFACE* surface = nullptr;
-    Made([&] { surface = KRV::make_surface(imprint->toolFace->geometry()->equation()); });
+    Made([&] { surface = imprint->Keep(KRV::make_surface(imprint->toolFace->geometry()->equation())); });
     const KRV::position at{0.25, 0.5, 0.5};
     double u = 0, v = 0;
     ASSERT_TRUE(KRV::surface_param(surface->equation(), at, u, v));
