@@ -559,11 +559,14 @@ struct BuilderRow {
 };
 
 // The split builders (00 to 03, and the freeform split's triples): split carriers and
-// name carriers on picked entities, in imprints among the picked annotations, then one or
-// two passes of one builder (a second pass ranks old and new together).
+// name carriers on picked entities, in imprints of its own beside the picked annotations,
+// then one or two passes of one builder (a second pass ranks old and new together). The
+// imprints are the row's own (an injected failure may roll back the bracket that makes
+// them, which frees them: so they hold no list the step would keep), lost again at its end.
 bool RunSplit(Pass& p) {
     TQxMapNameBuilder* names = &p.op.shape->names;
     std::vector<ENTITY*> triples;
+    std::vector<ENTITY*> imprints;
     const outcome made = KRV::api_bracket([&] {
         for (std::size_t n = Count(p.in, 4, 16); n > 0; --n) {
             ENTITY* toolOn = p.op.PickTopology(p.in);
@@ -574,12 +577,13 @@ bool RunSplit(Pass& p) {
                                                            p.in.Bit() && edge != nullptr ? edge->geometry() : nullptr,
                                                            nullptr, p.in.Bit());
             ENTITY* blank = new TQxAttribTagEmbeddedName(blankOn, KRVTQxEmbeddedName(1 + p.in.Pick(3)));
-            ENTITY* newEntity = p.op.PickEntity(p.in);
-            p.annotations.push_back(p.op.shape->step.annotate<IMPRINT_ANNOTATION>(tool, blank, newEntity));
-            triples.insert(triples.end(), {p.op.PickEntity(p.in), blankOn, toolOn});
+            imprints.push_back(new IMPRINT_ANNOTATION(tool, blank, p.op.PickTopology(p.in)));
+            triples.insert(triples.end(), {p.op.PickTopology(p.in), blankOn, toolOn});
         }
     });
     if (!made.ok()) return false;
+    std::vector<ENTITY*> annotations = p.annotations;
+    annotations.insert(annotations.end(), imprints.begin(), imprints.end());
     CURVE* toolCurve = nullptr;
     if (auto* edge = p.in.Bit() ? p.PickOf<EDGE>() : nullptr) toolCurve = edge->geometry();
     std::unique_ptr<TQxTagBldrSplit> b;
@@ -604,8 +608,13 @@ bool RunSplit(Pass& p) {
         if (freeform != nullptr)
             kept = TQxTagBldrOvrinSplit::s_ProcessEntities(p.Builder(*freeform), {}, triples, triples) && kept;
         else
-            kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), p.annotations) && kept;
+            kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), annotations) && kept;
     }
+    // The harness clears the failure hook after the row; the imprints must go regardless.
+    KRV::test_clear_hooks();
+    KRV::api_bracket([&] {
+        for (ENTITY* a : imprints) a->lose();
+    });
     return kept;
 }
 

@@ -24,7 +24,7 @@ class TQxAttribTagSplitProgenitor;
 class TQxNameTagAttrib;
 class TQxSplitVertexTagAttrib;
 class VERTEX;
-struct PdGePoint2d;
+class PdGePoint2d;
 
 // ---- carriers hung on the imprint's inputs
 

@@ -225,7 +225,9 @@ void TQxTagBldrSplit::ProcessSplitFaceName() {
             const KRVTQxSplitProfilePosition position(r.kind, r.parameter, r.count, r.order);
             const std::pair<FACE*, std::uint16_t> sides[] = {{r.first, r.degenerate ? 2 : 1},
                                                              {r.second, r.degenerate ? 2 : 0}};
-            for (const auto& [face, side] : sides) {
+            for (const auto& faceSide : sides) {
+                FACE* face = faceSide.first;
+                const std::uint16_t side = faceSide.second;
                 if (face == nullptr) continue;
                 const KRVTQxSplitFaceRecord record(side, position);
                 const KRVTQxSplitFaceNameData data(number, {record});
