@@ -38,6 +38,7 @@ public:
     }
 
     const Id& GetProgenitor() const { return this->fields().m_id; }
+    void SetProgenitor(const Id& progenitor) { this->Modify([&progenitor](auto& f) { f.m_id = progenitor; }); }
 };
 
 namespace TQxStoredList {

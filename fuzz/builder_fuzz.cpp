@@ -30,6 +30,9 @@
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
 #include "builders/split/TagBldrOvrinSplit.h"
+#include "builders/sheetmetal/TagBldrCorner.h"
+#include "builders/sheetmetal/TagBldrFlange.h"
+#include "builders/sheetmetal/TagBldrFlangeBend.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -547,6 +550,45 @@ bool RunBlendRecords(Pass& p) {
     default: return RunBlend(p, TQxTagBldrBlend_06(p.scope, p.feature, names, combined));
     }
 }
+// The flange family: one of the three swept-face builders or the corner sculpt, then the
+// name rewrites of a bent flange over picked bodies.
+bool RunFlange(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    KRVTQxEmbeddedName edgeName(p.in.Usual({0, 7}));
+    EDGE* edge = p.PickOf<EDGE>();
+    bool ok = true;
+    switch (p.in.Pick(4)) {
+    case 0: {
+        TQxTagBldrFlangeExtrude b(p.scope, p.feature, PickFeature(p.in), PickFeature(p.in), &edgeName);
+        b.SetNamingVersion(p.version);
+        TQxTagBldrFlangeExtrude::s_SetEmbeddedName(p.Builder(b), names, edge);
+        ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        break;
+    }
+    case 1: {
+        TQxTagBldrSingleEdgeFlangeExtrude b(p.scope, p.feature, PickFeature(p.in), edge, edgeName, names);
+        ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        break;
+    }
+    case 2: {
+        TQxTagBldrSingleEdgeFlangeBend b(p.scope, p.feature, PickFeature(p.in), p.in.Usual({1, 0}), edge, edgeName,
+                                         names);
+        ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        break;
+    }
+    default: {
+        TQxTagBldrCorner_01 b(p.scope, p.feature, names);
+        b.SetNamingVersion(p.version);
+        ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        break;
+    }
+    }
+    TQxTagBldrFlangeBend_01 bend(p.scope, PickFeature(p.in));
+    BODY* body = p.PickBody();
+    ok = bend.TagAllFacesAfterBend(p.PickBody(), body) && ok;
+    if (p.in.Bit()) ok = TQxTagBldrFlangeExtrude::ResetSheetMetalEnumFlags(p.PickBody()) && ok;
+    return ok;
+}
 
 // The registered builders, one row each: a later family adds its row here.
 struct BuilderRow {
@@ -651,6 +693,7 @@ const BuilderRow c_builders[] = {
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
     {"split", Inputs::eAnnotations, nullptr, &RunSplit},
+    {"flange", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunFlange},
 };
 
 // ---- a pass's inputs

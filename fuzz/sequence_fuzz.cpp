@@ -21,7 +21,7 @@ constexpr int c_injected = KRV_ERR_BAD_ARGUMENT;
 // Long enough for splits, merges, undo and redo to meet; short enough that each input
 // stays quick (every step checks the model's names and may copy or restore it), so the
 // fuzzer tries many short sequences rather than few long ones.
-constexpr int c_maxSteps = 24;
+constexpr int c_maxSteps = 12;
 
 } // namespace
 

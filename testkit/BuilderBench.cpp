@@ -587,3 +587,13 @@ TQxBenchSession::~TQxBenchSession() {
     api_delete_history(history);
     TagUtil::delete_tag_callbacks();
 }
+
+KRVTQxEmbeddedName TQxBuilderServices::GetEdgeEmbeddedName(void* edgeContext) {
+    TQxRecordingHost::GetEdgeEmbeddedName(edgeContext);
+    return edgeContext != nullptr ? *static_cast<KRVTQxEmbeddedName*>(edgeContext) : KRVTQxEmbeddedName();
+}
+
+void TQxBuilderServices::SetEdgeEmbeddedName(void* edgeContext, KRVTQxEmbeddedName name) {
+    TQxRecordingHost::SetEdgeEmbeddedName(edgeContext, name);
+    if (edgeContext != nullptr) *static_cast<KRVTQxEmbeddedName*>(edgeContext) = name;
+}

@@ -171,6 +171,10 @@ public:
     bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;
     bool FindFaceTaperTrackingAttrib(ENTITY* entity, int* index) override;
     bool FindPartingLineTaperTrackingAttribSide(ENTITY* entity, int& side) override;
+    // The application's edge context is a KRVTQxEmbeddedName the test owns (null: the
+    // null name, and nothing kept).
+    KRVTQxEmbeddedName GetEdgeEmbeddedName(void* edgeContext) override;
+    void SetEdgeEmbeddedName(void* edgeContext, KRVTQxEmbeddedName name) override;
 
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;

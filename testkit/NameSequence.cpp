@@ -60,9 +60,12 @@ std::vector<TQxNameTagAttrib*> TQxNameSequence::NameTags(const std::vector<TQxRe
 }
 
 std::string TQxNameSequence::Mismatch() {
+    // A step that changed nothing leaves the last answer standing.
+    if (m_checkedNow) return m_mismatch;
     m_checked = TQxRegisteredNames({m_block});
     m_checkedNow = true;
-    return m_host.TableDifference(m_checked);
+    m_mismatch = m_host.TableDifference(m_checked);
+    return m_mismatch;
 }
 
 std::string TQxNameSequence::MismatchWith(ENTITY* other, bool checkedNow) const {
@@ -82,6 +85,8 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
     const auto currentNames = [&] { return checkedNow ? NameTags(m_checked) : Names(); };
     const auto listFaces = [body] { return TQxListed<FACE>(body, api_get_faces); };
     const auto listEdges = [body] { return TQxListed<EDGE>(body, api_get_edges); };
+    // Set where the step ends before any kernel call that could change the model.
+    bool idle = false;
     std::string seen;
     m_log += std::to_string(op) + " ";
     switch (op) {
@@ -108,31 +113,40 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
         break;
     }
     case 2: { // merge a split edge back
-        if (m_splitEdges.empty()) break;
+        if (m_splitEdges.empty()) {
+            idle = true;
+            break;
+        }
         // Undo and redo can free what a pair names: use it only while both are in
         // the model (the kernel refuses a pair that no longer fits).
         const auto [e, piece] = m_splitEdges[pick(m_splitEdges.size())];
         const auto edges = listEdges();
-        if (std::count(edges.begin(), edges.end(), e) && std::count(edges.begin(), edges.end(), piece))
-            api_merge_edges(e, piece);
+        idle = !std::count(edges.begin(), edges.end(), e) || !std::count(edges.begin(), edges.end(), piece);
+        if (!idle) api_merge_edges(e, piece);
         break;
     }
     case 3: { // split a face along a diagonal
         const auto faces = listFaces();
         FACE* f = faces[pick(faces.size())];
         auto fv = TQxListed<VERTEX>(f, api_get_vertices);
-        if (fv.size() != 4) break;
+        if (fv.size() != 4) {
+            idle = true;
+            break;
+        }
         FACE* piece = nullptr;
         EDGE* cut = nullptr;
         if (api_split_face(f, fv[0], fv[2], piece, cut).ok()) m_splitFaces.emplace_back(f, piece);
         break;
     }
     case 4: { // merge a split face back
-        if (m_splitFaces.empty()) break;
+        if (m_splitFaces.empty()) {
+            idle = true;
+            break;
+        }
         const auto [f, piece] = m_splitFaces[pick(m_splitFaces.size())];
         const auto faces = listFaces();
-        if (std::count(faces.begin(), faces.end(), f) && std::count(faces.begin(), faces.end(), piece))
-            api_merge_faces(f, piece);
+        idle = !std::count(faces.begin(), faces.end(), f) || !std::count(faces.begin(), faces.end(), piece);
+        if (!idle) api_merge_faces(f, piece);
         break;
     }
     case 5: { // model copy: the copy's names join the table, and leave it with the copy
@@ -153,12 +167,14 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
     }
     case 7: { // lose a name
         const auto names = currentNames();
-        if (!names.empty()) TagUtil::LoseEntity(names[pick(names.size())]);
+        idle = names.empty();
+        if (!idle) TagUtil::LoseEntity(names[pick(names.size())]);
         break;
     }
     case 8: { // change a name's feature
         const auto names = currentNames();
-        if (names.empty()) break;
+        idle = names.empty();
+        if (idle) break;
         TQxNameTagAttrib* tag = names[pick(names.size())];
         KRV::api_bracket([&] { tag->SetFeatureIdentifier(Id(static_cast<std::uint32_t>(1 + pick(5)), 2)); });
         break;
@@ -187,13 +203,15 @@ std::string TQxNameSequence::Step(int op, const Pick& pick) {
     }
     case 12: { // change a name's datum through its class's own setter
         const auto names = currentNames();
-        if (names.empty()) break;
+        idle = names.empty();
+        if (idle) break;
         TQxNameTagAttrib* tag = names[pick(names.size())];
         const auto word = static_cast<std::uint32_t>(pick(3));
         KRV::api_bracket([&] { TQxChangeDatum(tag, word); });
         break;
     }
     }
+    m_checkedNow = checkedNow && idle;
     return seen;
 }
 

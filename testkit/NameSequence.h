@@ -76,5 +76,6 @@ private:
     std::string m_log;
     // The registered names the last Mismatch() found, and whether no step ran since.
     std::vector<TQxRecordingHost::Entry> m_checked;
+    std::string m_mismatch;
     bool m_checkedNow = false;
 };

@@ -133,25 +133,23 @@ bool TQxRecordingHost::Insert(const KRVTQxQuickLookupIndex& key, const void* att
     if (attrib == nullptr) {
         return false;
     }
-    const auto range = m_table.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == attrib) {
-            return false;
-        }
+    const auto [where, fresh] = m_where.try_emplace({key, attrib});
+    if (!fresh) {
+        return false;
     }
-    m_table.emplace_hint(range.second, key, attrib);
+    // A multimap puts an equal key after those already there: entries keep their order.
+    where->second = m_table.emplace(key, attrib);
     return true;
 }
 
 bool TQxRecordingHost::Erase(const KRVTQxQuickLookupIndex& key, const void* attrib) {
-    const auto range = m_table.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == attrib) {
-            m_table.erase(it);
-            return true;
-        }
+    const auto where = m_where.find({key, attrib});
+    if (where == m_where.end()) {
+        return false;
     }
-    return false;
+    m_table.erase(where->second);
+    m_where.erase(where);
+    return true;
 }
 
 bool TQxRecordingHost::AddToQuickLookUpTable(TQxMatchedAttrib* mark, const KRVTQxFeatureIdentifier& id,
@@ -193,7 +191,12 @@ bool TQxRecordingHost::RemoveFromQuickLookUpTable(TQxDupAttrib* mark) {
     // A duplicate mark is removed under whatever keys it stands.
     const std::size_t before = m_table.size();
     for (auto it = m_table.begin(); it != m_table.end();) {
-        it = it->second == mark ? m_table.erase(it) : std::next(it);
+        if (it->second == mark) {
+            m_where.erase({it->first, it->second});
+            it = m_table.erase(it);
+        } else {
+            ++it;
+        }
     }
     return m_table.size() != before;
 }

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -159,7 +160,19 @@ private:
     bool Erase(const KRVTQxQuickLookupIndex& key, const void* attrib);
     bool PriorTo(const KRVTQxFeatureIdentifier& a, const KRVTQxFeatureIdentifier& b) const;
 
-    std::multimap<KRVTQxQuickLookupIndex, const void*> m_table;
+    using TableMap = std::multimap<KRVTQxQuickLookupIndex, const void*>;
+    // Where each (key, attribute) pair stands in the table, so that entering and leaving
+    // do not walk every entry under a key (a tool's many tags share one).
+    struct PairLess {
+        bool operator()(const std::pair<KRVTQxQuickLookupIndex, const void*>& a,
+                        const std::pair<KRVTQxQuickLookupIndex, const void*>& b) const {
+            if (a.first < b.first) return true;
+            if (b.first < a.first) return false;
+            return std::less<const void*>()(a.second, b.second);
+        }
+    };
+    TableMap m_table;
+    std::map<std::pair<KRVTQxQuickLookupIndex, const void*>, TableMap::iterator, PairLess> m_where;
     void* m_partitionToken = nullptr;
     int m_openPartitions = 0;
     std::vector<KRVTQxFeatureIdentifier> m_featureOrder;

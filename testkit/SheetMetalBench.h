@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
+#include "name/FeatureId.h"
 #include "platform/kernel/Vectors.h"
 
 class BODY;
@@ -9,6 +12,7 @@ class EDGE;
 class FACE;
 class VERTEX;
 class WIRE;
+class TQxBuilderHost;
 
 // The bodies the sheet-metal builders name, shared by the bend, flange and unfold tests.
 
@@ -48,4 +52,33 @@ struct TQxBendWire {
     BODY* body = nullptr;
     WIRE* wire = nullptr;
     std::vector<EDGE*> edges;
+};
+
+// A bent flange body: separate unit squares (face order: near cap, front 1 to 3, back 1
+// to 3, side 1, side 2, the corner-relief chain 1 to 3, the corner-relief ring 1 to 3),
+// each with a flange name of `feature`, and whose neighbours the host is told
+// (ScriptNeighbours): the near cap touches front 1, back 1, both sides, chain 1 and ring
+// 1; the fronts, the backs and the chain run in order; the ring closes on itself.
+// Names (i = 1 to 3): near cap (near/far 1; 0, 0); front i (extrude cap 1; 10 + i,
+// 20 + i); back i (extrude cap 2; 30 + i, 40 + i); sides 1 and 2 (side type 1 and 2; 61,
+// 62 and 63, 64); chain i (corner relief; 70 + i, 0); ring i (corner relief; 73 + i, 0);
+// every edge name 50. The bend wire's four edges
+// (open) carry (5, 6) bend, nothing, (7, 8) plain and (9, 10) bend.
+struct TQxBentFlange {
+    explicit TQxBentFlange(const KRVTQxFeatureIdentifier& feature);
+    ~TQxBentFlange();
+    TQxBentFlange(const TQxBentFlange&) = delete;
+    TQxBentFlange& operator=(const TQxBentFlange&) = delete;
+
+    void ScriptNeighbours(TQxBuilderHost& host) const;
+
+    BODY* body = nullptr;
+    BODY* wireBody = nullptr;
+    std::vector<EDGE*> wireEdges;
+    std::vector<FACE*> faces;
+    FACE* nearCap = nullptr;
+    std::vector<FACE*> front, back, reliefChain, reliefRing;
+    FACE* side1 = nullptr;
+    FACE* side2 = nullptr;
+    std::map<FACE*, std::vector<FACE*>> neighbours;
 };

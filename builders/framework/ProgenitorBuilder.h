@@ -79,3 +79,14 @@ public:
     // otherwise the kernel's data owns the record.
     bool create_progenitor_data(ENTITY* entity, ZOV_ANNO::progenitor_data* data) override;
 };
+
+// A family's progenitor builder that keeps the name builder it was created with, which
+// its own operations need not use.
+class TQxProgenitorBldrWithNames : public TQxProgenitorBldr {
+public:
+    explicit TQxProgenitorBldrWithNames(KRVTQxEmbeddedNameBuilder* nameBuilder) : m_nameBuilder(nameBuilder) {}
+    KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
+
+private:
+    KRVTQxEmbeddedNameBuilder* m_nameBuilder;
+};
