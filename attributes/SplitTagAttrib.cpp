@@ -110,10 +110,17 @@ KRVTQxTagProgenitorData* TQxSplitFaceTagFields::MakeProgenitorData(const KRVTQxF
     return new KRVTQxSplitFaceProgenitorData(id, m_faceName, m_entries);
 }
 
+namespace {
+TQxSplitTagHook g_splitTagHook = nullptr;
+} // namespace
+
+void TQxSetSplitTagHook(TQxSplitTagHook hook) { g_splitTagHook = hook; }
+TQxSplitTagHook TQxCurrentSplitTagHook() { return g_splitTagHook; }
+
 TQxSplitEdgeTagAttrib::TQxSplitEdgeTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxEmbeddedName& faceName,
                                              const KRVTQxSplitProgenitorId& progenitor)
-    : TQxSplitFamilyTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     InitFields().Set(faceName, progenitor);
     RegisterNewName();
 }
@@ -122,7 +129,7 @@ TQxSplitVertexTagAttrib::TQxSplitVertexTagAttrib(ENTITY* owner, const KRVTQxFeat
                                                  const KRVTQxEmbeddedName& faceName,
                                                  const KRVTQxSplitProgenitorId& progenitor,
                                                  const std::vector<KRVTQxSplitProfilePosition>& positions)
-    : TQxSplitFamilyTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     InitFields().Set(faceName, progenitor);
     InitFields().m_positions = positions;
     RegisterNewName();
@@ -143,7 +150,7 @@ void TQxSplitVertexTagAttrib::SetProfilePositionRank(std::uint16_t index, std::u
 TQxSplitFaceTagAttrib::TQxSplitFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxEmbeddedName& faceName,
                                              const std::vector<KRVTQxSplitFaceNameData>& entries)
-    : TQxFeatureNameTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     auto& f = InitFields();
     f.m_faceName = faceName;
     f.m_entries = entries;

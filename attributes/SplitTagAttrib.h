@@ -57,9 +57,36 @@ struct TQxSplitFaceTagFields {
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
 };
 
+// Told of each roll (any kind) and each loss of a split edge, vertex or face tag, before
+// the loss: whoever keeps pointers to such tags across calls learns they may be gone.
+// Null by default; one process-wide listener. The listener must not throw.
+using TQxSplitTagHook = void (*)(TQxNameTagAttrib* tag);
+void TQxSetSplitTagHook(TQxSplitTagHook hook);
+TQxSplitTagHook TQxCurrentSplitTagHook();
+
+template <class Base>
+class TQxSplitTagWatched : public Base {
+public:
+    using Base::Base;
+    void roll_notify(int type, ENTITY* other) override {
+        Base::roll_notify(type, other);
+        Tell();
+    }
+    void lose() override {
+        Tell();
+        Base::lose();
+    }
+
+private:
+    void Tell() {
+        if (TQxSplitTagHook hook = TQxCurrentSplitTagHook()) hook(this);
+    }
+};
+
 // "TQx_Split_Egde_Tag" (sic): a new edge of a split.
-class TQxSplitEdgeTagAttrib : public TQxSplitFamilyTag<TQxSplitEdgeTagAttrib, KRVTQ::eSplitEdgeTagAttrib,
-                                                       TQxNameCopyVariant::eSameKind, TQxSplitEdgeTagFields> {
+class TQxSplitEdgeTagAttrib
+    : public TQxSplitTagWatched<TQxSplitFamilyTag<TQxSplitEdgeTagAttrib, KRVTQ::eSplitEdgeTagAttrib,
+                                                  TQxNameCopyVariant::eSameKind, TQxSplitEdgeTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_Split_Egde_Tag";
 
@@ -72,8 +99,9 @@ public:
 };
 
 // "TQx_Split_Vertex_Tag": a new vertex of a split, with its positions along the tool.
-class TQxSplitVertexTagAttrib : public TQxSplitFamilyTag<TQxSplitVertexTagAttrib, KRVTQ::eSplitVertexTagAttrib,
-                                                         TQxNameCopyVariant::eVertexOnly, TQxSplitVertexTagFields> {
+class TQxSplitVertexTagAttrib
+    : public TQxSplitTagWatched<TQxSplitFamilyTag<TQxSplitVertexTagAttrib, KRVTQ::eSplitVertexTagAttrib,
+                                                  TQxNameCopyVariant::eVertexOnly, TQxSplitVertexTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_Split_Vertex_Tag";
 
@@ -95,8 +123,9 @@ public:
 
 // "TQx_split_face_tag": a face a split made, with the new edges on its boundary per tool
 // entity.
-class TQxSplitFaceTagAttrib : public TQxFeatureNameTag<TQxSplitFaceTagAttrib, KRVTQ::eSplitFaceTagAttrib,
-                                                       TQxNameCopyVariant::eFaceOnly, TQxSplitFaceTagFields> {
+class TQxSplitFaceTagAttrib
+    : public TQxSplitTagWatched<TQxFeatureNameTag<TQxSplitFaceTagAttrib, KRVTQ::eSplitFaceTagAttrib,
+                                                  TQxNameCopyVariant::eFaceOnly, TQxSplitFaceTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_split_face_tag";
 

@@ -602,9 +602,10 @@ struct BuilderRow {
 
 // The split builders (00 to 03, and the freeform split's triples): split carriers and
 // name carriers on picked entities, in imprints of its own beside the picked annotations,
-// then one or two passes of one builder (a second pass ranks old and new together). The
-// imprints are the row's own (an injected failure may roll back the bracket that makes
-// them, which frees them: so they hold no list the step would keep), lost again at its end.
+// then one or two passes of one builder (a second pass ranks old and new together, or runs
+// after the first is undone). The imprints are the row's own (an injected failure may roll
+// back the bracket that makes them, which frees them: so they hold no list the step would
+// keep), lost again at its end.
 bool RunSplit(Pass& p) {
     TQxMapNameBuilder* names = &p.op.shape->names;
     std::vector<ENTITY*> triples;
@@ -647,10 +648,16 @@ bool RunSplit(Pass& p) {
     b->SetNamingVersion(p.version);
     bool kept = true;
     for (std::size_t pass = 1 + p.in.Pick(2); pass > 0; --pass) {
+        api_note_state();
         if (freeform != nullptr)
             kept = TQxTagBldrOvrinSplit::s_ProcessEntities(p.Builder(*freeform), {}, triples, triples) && kept;
         else
             kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), annotations) && kept;
+        // The first pass undone: the second must touch nothing the undo took back.
+        if (pass > 1 && p.in.Bit()) {
+            api_note_state();
+            api_undo(1);
+        }
     }
     // The harness clears the failure hook after the row; the imprints must go regardless.
     KRV::test_clear_hooks();

@@ -39,6 +39,7 @@ bool TQxTagBldrOvrinSplit::s_ProcessEntities(TQxTagBldrOvrinSplit* builder, cons
 
 void TQxTagBldrOvrinSplit::ProcessEntities(const std::vector<ENTITY*>& /*list*/, const std::vector<ENTITY*>& edgeTriples,
                                            const std::vector<ENTITY*>& vertexTriples) {
+    ForgetIfStale();
     if (Scheme() != 1) return;
     TQxForgetOnError guard(*this);
     ProcessSplitEdges(edgeTriples);

@@ -70,11 +70,8 @@ std::vector<ENTITY*> MadeOfKind(ENTITY* made, TQxSplitNewKind kind) {
     auto ofKind = [kind](ENTITY* e) {
         return kind == TQxSplitNewKind::eVertex ? TagUtil::entity_is_vertex(e) : TagUtil::entity_is_edge(e);
     };
-    if (ofKind(made)) return {made};
-    std::vector<ENTITY*> out;
-    if (!is_EE_LIST(made)) return out;
-    for (ENTITY* member : static_cast<EE_LIST*>(made)->members())
-        if (ofKind(member)) out.push_back(member);
+    std::vector<ENTITY*> out = ee_list_members(made);
+    out.erase(std::remove_if(out.begin(), out.end(), [&](ENTITY* e) { return !ofKind(e); }), out.end());
     return out;
 }
 
@@ -111,23 +108,43 @@ TQxTagBldrSplit::TQxTagBldrSplit(const KRVTQ::KRVHVxTaggingScope& scope, const K
                                  CURVE* toolCurve, KRVTQxEmbeddedNameBuilder* nameBuilder)
     : KRVTQxTagBuilder(scope, 0, feature, nameBuilder), m_toolCurve(toolCurve) {
     m_pSNameBldr = nameBuilder;
+    m_pSLiveBldr = this;
     VornTopologyAttribHandlers(&TQxTagBldrSplit::SetEntityTopologyAttrib);
+    TQxSetSplitTagHook(&TQxTagBldrSplit::TagRolledOrLost);
 }
 
 TQxTagBldrSplit::~TQxTagBldrSplit() {
     VornResetTopologyAttribHandlers();
     m_pSNameBldr = nullptr;
+    // A later builder keeps listening when an earlier one goes.
+    if (m_pSLiveBldr == this) {
+        m_pSLiveBldr = nullptr;
+        TQxSetSplitTagHook(nullptr);
+    }
+}
+
+TQxTagBldrSplit* TQxTagBldrSplit::m_pSLiveBldr = nullptr;
+
+void TQxTagBldrSplit::TagRolledOrLost(TQxNameTagAttrib* tag) {
+    if (m_pSLiveBldr != nullptr && tag != nullptr && tag->GetFeatureIdentifier() == m_pSLiveBldr->get_featureIdentifier())
+        m_pSLiveBldr->m_stale = true;
 }
 
 void TQxTagBldrSplit::Forget() {
     m_positions.clear();
     m_faceRecords.clear();
     m_replaced.clear();
+    m_stale = false;
+}
+
+void TQxTagBldrSplit::ForgetIfStale() {
+    if (m_stale) Forget();
 }
 
 // ---- the annotation pass
 
 void TQxTagBldrSplit::ProcessAnnotations(const std::vector<ENTITY*>& annotations) {
+    ForgetIfStale();
     if (Scheme() != 1) return;
     TQxForgetOnError guard(*this);
     TQxDispatchAnnotations(*this, annotations,
@@ -147,13 +164,9 @@ TQxTagBldrSplit::EAnnoType TQxTagBldrSplit::IdentifyAnnoType(ENTITY* annotation)
     if (imprint == nullptr || imprint->get_tool_ent() == nullptr || imprint->get_blank_ent() == nullptr ||
         imprint->get_new_ent() == nullptr)
         return eNone;
-    ENTITY* made = imprint->get_new_ent();
-    TQxSplitNewKind kind = TQxSplitNewKindOf(made);
-    if (kind == TQxSplitNewKind::eList) {
-        const auto& members = static_cast<EE_LIST*>(made)->members();
-        kind = members.empty() ? TQxSplitNewKind::eOther : TQxSplitNewKindOf(members.front());
-        if (kind == TQxSplitNewKind::eList) kind = TQxSplitNewKind::eOther;
-    }
+    const std::vector<ENTITY*> made = ee_list_members(imprint->get_new_ent());
+    TQxSplitNewKind kind = made.empty() ? TQxSplitNewKind::eOther : TQxSplitNewKindOf(made.front());
+    if (kind == TQxSplitNewKind::eList) kind = TQxSplitNewKind::eOther;
     return static_cast<EAnnoType>(TQxClassifySplit(kind, ToolKindOf(imprint->get_tool_ent()),
                                                    BlankKindOf(imprint->get_blank_ent()), Version() >= 3));
 }

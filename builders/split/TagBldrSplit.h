@@ -121,11 +121,11 @@ struct TQxSplitMapKey {
         return name == o.name && progenitor == o.progenitor && kind == o.kind;
     }
 };
-// By the name's number only.
+// By the name only.
 struct TQxSplitMapKeyHash {
-    std::uint32_t operator()(const TQxSplitMapKey& k, std::uint32_t m) const { return KRVTQxHashSlot(k.name.NameCookie(), m); }
-    std::uint32_t operator()(const TQxSplitMapKey& k, const KRVTQxSlotModulus& m) const {
-        return KRVTQxHashSlot(k.name.NameCookie(), m);
+    template <class Modulus>
+    std::uint32_t operator()(const TQxSplitMapKey& k, const Modulus& m) const {
+        return KRVTQxEmbeddedNameHash{}(k.name, m);
     }
 };
 
@@ -166,11 +166,12 @@ public:
     };
     using SplitToolEnumValue = std::uint32_t;
 
-    // Installs the topology-attribute handler and makes the name builder the class-wide one.
+    // Installs the topology-attribute handler, makes the name builder the class-wide one and
+    // this builder the one told when its split tags roll or go.
     TQxTagBldrSplit(const KRVTQ::KRVHVxTaggingScope& scope, const KRVTQxFeatureIdentifier& feature, CURVE* toolCurve,
                     KRVTQxEmbeddedNameBuilder* nameBuilder);
     // Any split builder's destructor resets the handler and the class-wide name builder:
-    // the application keeps one split builder at a time.
+    // the application keeps one split builder at a time. It stops listening for its tags.
     ~TQxTagBldrSplit() override;
     TQxTagBldrSplit(const TQxTagBldrSplit&) = delete;
     TQxTagBldrSplit& operator=(const TQxTagBldrSplit&) = delete;
@@ -232,6 +233,10 @@ protected:
     void NumberPositions();
     // The pass's finish: positions numbered, then the split faces named.
     void FinishPass();
+    // The first thing a pass does: empties the maps and the list when one of this
+    // builder's tags has rolled or gone since, for they may point at it (an undo takes the
+    // tags away, and the next kernel record frees them with the redo branch).
+    void ForgetIfStale();
     // Empties the maps and the list when an error leaves the pass: they may point at what
     // the failed bracket rolls back. A pass that succeeds keeps them for the next.
     class TQxForgetOnError {
@@ -254,12 +259,19 @@ private:
                         const TQxAttribTagSplitProgenitor* tool);
     void ReportUsed(const KRVTQxEmbeddedName& name);
     void Forget();
+    // The split tags' listener: only marks the maps stale, for a tag can go while a map is
+    // walked (the combiner's losses).
+    static void TagRolledOrLost(TQxNameTagAttrib* tag);
+
+    // The split builder told of its tags' rolls and losses.
+    static TQxTagBldrSplit* m_pSLiveBldr;
 
     CURVE* m_toolCurve;
     TQxSplitPositionMap m_positions;
     TQxSplitFaceRecordMap m_faceRecords;
     // Pairs (the face's previous name tag or null, the new split-face tag).
     std::vector<TQxNameTagAttrib*> m_replaced;
+    bool m_stale = false;
 };
 
 class TQxTagBldrSplit_01 : public TQxTagBldrSplit {

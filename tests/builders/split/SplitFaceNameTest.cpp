@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "attributes/FeatureTagAttrib.h"
 #include "builders/split/TagBldrSplit.h"
 #include "platform/kernel/Builders.h"
@@ -93,6 +95,34 @@ TEST_F(SplitFaceTest, EdgeParametersDegenerateEdgesAndTheStop) {
         ASSERT_EQ(tag->GetFaceNameDataVect().size(), 1u);
         for (const auto& r : tag->GetFaceNameDataVect()[0].GetRecords()) EXPECT_EQ(r.GetSide(), 2);
         EXPECT_EQ(tag->GetFaceNameDataVect()[0].GetProgenitorNumber(), 6u);
+    }
+
+    // A closed edge (a full circle between two discs) is never degenerate; the edge's
+    // coedge's face comes first unless that coedge is reversed.
+    for (REVBIT coedgeSense : {FORWARD, REVERSED}) {
+        SCOPED_TRACE(coedgeSense);
+        const ellipse circle(KRV::position(0, 0, 0), KRV::vector3d(0, 0, 1), KRV::vector3d(1, 0, 0), 1.0);
+        EDGE* closed = nullptr;
+        FACE* discs[2] = {};
+        Made([&] {
+            VERTEX* seam = imprint->Keep(KRV::make_vertex(circle.eval_position(0)));
+            closed = imprint->Keep(new EDGE(seam, seam, new ELLIPSE(circle), 0, 2 * M_PI));
+            for (REVBIT sense : {coedgeSense, coedgeSense == FORWARD ? REVERSED : FORWARD}) {
+                FACE* disc = imprint->Keep(new FACE(new PLANE(plane(KRV::position(), KRV::vector3d(0, 0, 1))), FORWARD));
+                auto* loop = new LOOP;
+                disc->add_loop(loop);
+                loop->add_coedge(new COEDGE(closed, sense));
+                discs[sense == coedgeSense ? 0 : 1] = disc;
+            }
+        });
+        ASSERT_EQ(CoedgeFace(closed), discs[0]);
+        auto closedRun = Make(0);
+        ASSERT_TRUE(Run(*closedRun, {imprint->Imprint(tool, blank, closed)}));
+        const auto records = Records(*closedRun, 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_FALSE(records[0].degenerate);
+        EXPECT_EQ(records[0].first, coedgeSense == FORWARD ? discs[0] : discs[1]);
+        EXPECT_EQ(records[0].second, coedgeSense == FORWARD ? discs[1] : discs[0]);
     }
 
     // An edge without coedges starts and ends nowhere: no record of either kind.

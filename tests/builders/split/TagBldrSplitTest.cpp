@@ -6,6 +6,7 @@
 #include "platform/kernel/GeometryQueries.h"
 #include "platform/kernel/History.h"
 #include "platform/kernel/KernelError.h"
+#include "platform/kernel/Operations.h"
 #include "tests/builders/split/SplitTestFixture.h"
 
 using namespace split_test;
@@ -201,6 +202,30 @@ TEST_F(SplitTest, ASecondPassRanksOldAndNewTogetherAndUndoTakesTheRanksBack) {
     ASSERT_TRUE(api_undo(1, stream).ok());
     EXPECT_EQ(std::make_pair(std::get<3>(Positions(first)[0]), std::get<2>(Positions(first)[0])), std::make_pair(1, 1));
     EXPECT_TRUE(Positions(second).empty());
+
+    // The undone pass's tag is freed with the redo branch: the next pass must not rank it.
+    VERTEX* third = imprint->FreeVertex({0.9, 0, 0});
+    ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&builder, {imprint->Imprint(tool, blank, third)}));
+    EXPECT_EQ(std::make_pair(std::get<3>(Positions(third)[0]), std::get<2>(Positions(third)[0])), std::make_pair(1, 1));
+}
+
+// The undo takes back a split face with the pass that named it: the next pass must not
+// name the freed face again.
+TEST_F(SplitTest, APassAfterAnUndoneSplitFaceTouchesNothingFreed) {
+    ENTITY* tool = ToolCarrier(imprint->toolFace, Kind::eFace, 5);
+    ENTITY* blank = BlankCarrier(imprint->faces[0], 11);
+    TQxTagBldrSplit builder(1, feature, nullptr, &imprint->names);
+    api_note_state(stream);
+    COEDGE* start = imprint->faces[0]->loop()->start();
+    FACE* piece = nullptr;
+    EDGE* cut = nullptr;
+    ASSERT_TRUE(api_split_face(imprint->faces[0], start->start(), start->next()->end(), piece, cut).ok());
+    ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&builder, {imprint->Imprint(tool, blank, cut)}));
+    ASSERT_NE(TQxSplitFaceTagAttrib::FindLeafOn(piece), nullptr);
+    api_note_state(stream);
+    ASSERT_TRUE(api_undo(1, stream).ok());
+    EXPECT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotations(&builder, {}));
+    EXPECT_TRUE(builder.FaceRecordMap().empty());
 }
 
 TEST_F(SplitTest, AFailedBracketEmptiesTheMapsSoTheNextPassNamesOnlyItsOwn) {
