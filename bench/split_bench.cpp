@@ -7,10 +7,9 @@
 // baseline_ns_per_entity (the build before it, in the same run), direct_ns_per_entity (the
 // same tags attached by their constructors in one bracket, with a new host and history)
 // and builder_overhead (the pass over the direct attachment). Every tag of one tool
-// stands under one quick-lookup key, and the test host's table scans a key's entries on
-// each insertion, so both the pass and the direct attachment grow with N there; the
-// builder's own share, builder_overhead, must stay flat as N grows (no worse than N log N,
-// the ranking's sort).
+// stands under one quick-lookup key; the test host's table indexes each (key, attribute)
+// pair, so an entry goes in or out in O(log n), and ns_per_entity must stay flat as N
+// grows (no worse than N log N, the ranking's sort), builder_overhead with it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
