@@ -647,16 +647,19 @@ bool RunSplit(Pass& p) {
     }
     b->SetNamingVersion(p.version);
     bool kept = true;
+    HISTORY_STREAM* stream = api_get_default_history();
     for (std::size_t pass = 1 + p.in.Pick(2); pass > 0; --pass) {
         api_note_state();
+        const int states = stream->undo_states();
         if (freeform != nullptr)
             kept = TQxTagBldrOvrinSplit::s_ProcessEntities(p.Builder(*freeform), {}, triples, triples) && kept;
         else
             kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), annotations) && kept;
-        // The first pass undone: the second must touch nothing the undo took back.
+        // The first pass undone (only when it changed something: else the undo would take
+        // the model's last state): the second must touch nothing the undo took back.
         if (pass > 1 && p.in.Bit()) {
             api_note_state();
-            api_undo(1);
+            if (stream->undo_states() > states) api_undo(1);
         }
     }
     // The harness clears the failure hook after the row; the imprints must go regardless.
