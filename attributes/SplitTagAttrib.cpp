@@ -110,10 +110,17 @@ KRVTQxTagProgenitorData* TQxSplitFaceTagFields::MakeProgenitorData(const KRVTQxF
     return new KRVTQxSplitFaceProgenitorData(id, m_faceName, m_entries);
 }
 
+namespace {
+TQxSplitTagHook g_splitTagHook = nullptr;
+} // namespace
+
+void TQxSetSplitTagHook(TQxSplitTagHook hook) { g_splitTagHook = hook; }
+TQxSplitTagHook TQxCurrentSplitTagHook() { return g_splitTagHook; }
+
 TQxSplitEdgeTagAttrib::TQxSplitEdgeTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxEmbeddedName& faceName,
                                              const KRVTQxSplitProgenitorId& progenitor)
-    : TQxSplitFamilyTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     InitFields().Set(faceName, progenitor);
     RegisterNewName();
 }
@@ -122,7 +129,7 @@ TQxSplitVertexTagAttrib::TQxSplitVertexTagAttrib(ENTITY* owner, const KRVTQxFeat
                                                  const KRVTQxEmbeddedName& faceName,
                                                  const KRVTQxSplitProgenitorId& progenitor,
                                                  const std::vector<KRVTQxSplitProfilePosition>& positions)
-    : TQxSplitFamilyTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     InitFields().Set(faceName, progenitor);
     InitFields().m_positions = positions;
     RegisterNewName();
@@ -132,10 +139,18 @@ void TQxSplitVertexTagAttrib::SetProfilePositionVect(const KRVTQxSplitProfilePos
     Modify([&position](auto& f) { f.m_positions.push_back(position); });
 }
 
+void TQxSplitVertexTagAttrib::SetProfilePositionRank(std::uint16_t index, std::uint16_t count, std::uint16_t order) {
+    if (index >= fields().m_positions.size()) return;
+    Modify([&](auto& f) {
+        f.m_positions[index].SetCount(count);
+        f.m_positions[index].SetOrder(order);
+    });
+}
+
 TQxSplitFaceTagAttrib::TQxSplitFaceTagAttrib(ENTITY* owner, const KRVTQxFeatureIdentifier& id,
                                              const KRVTQxEmbeddedName& faceName,
                                              const std::vector<KRVTQxSplitFaceNameData>& entries)
-    : TQxFeatureNameTag(owner, id) {
+    : TQxSplitTagWatched(owner, id) {
     auto& f = InitFields();
     f.m_faceName = faceName;
     f.m_entries = entries;
@@ -148,4 +163,8 @@ void TQxSplitFaceTagAttrib::SetLastFaceNameDataRecords(std::uint32_t progenitorN
         if (!f.m_entries.empty() && f.m_entries.back().GetProgenitorNumber() == progenitorNumber)
             f.m_entries.back().GetRecords().push_back(record);
     });
+}
+
+void TQxSplitFaceTagAttrib::AppendFaceNameData(const KRVTQxSplitFaceNameData& data) {
+    Modify([&data](auto& f) { f.m_entries.push_back(data); });
 }

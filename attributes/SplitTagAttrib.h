@@ -57,9 +57,36 @@ struct TQxSplitFaceTagFields {
     KRVTQxTagProgenitorData* MakeProgenitorData(const KRVTQxFeatureIdentifier& id) const;
 };
 
+// Told of each roll (any kind) and each loss of a split edge, vertex or face tag, before
+// the loss: whoever keeps pointers to such tags across calls learns they may be gone.
+// Null by default; one process-wide listener. The listener must not throw.
+using TQxSplitTagHook = void (*)(TQxNameTagAttrib* tag);
+void TQxSetSplitTagHook(TQxSplitTagHook hook);
+TQxSplitTagHook TQxCurrentSplitTagHook();
+
+template <class Base>
+class TQxSplitTagWatched : public Base {
+public:
+    using Base::Base;
+    void roll_notify(int type, ENTITY* other) override {
+        Base::roll_notify(type, other);
+        Tell();
+    }
+    void lose() override {
+        Tell();
+        Base::lose();
+    }
+
+private:
+    void Tell() {
+        if (TQxSplitTagHook hook = TQxCurrentSplitTagHook()) hook(this);
+    }
+};
+
 // "TQx_Split_Egde_Tag" (sic): a new edge of a split.
-class TQxSplitEdgeTagAttrib : public TQxSplitFamilyTag<TQxSplitEdgeTagAttrib, KRVTQ::eSplitEdgeTagAttrib,
-                                                       TQxNameCopyVariant::eSameKind, TQxSplitEdgeTagFields> {
+class TQxSplitEdgeTagAttrib
+    : public TQxSplitTagWatched<TQxSplitFamilyTag<TQxSplitEdgeTagAttrib, KRVTQ::eSplitEdgeTagAttrib,
+                                                  TQxNameCopyVariant::eSameKind, TQxSplitEdgeTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_Split_Egde_Tag";
 
@@ -72,8 +99,9 @@ public:
 };
 
 // "TQx_Split_Vertex_Tag": a new vertex of a split, with its positions along the tool.
-class TQxSplitVertexTagAttrib : public TQxSplitFamilyTag<TQxSplitVertexTagAttrib, KRVTQ::eSplitVertexTagAttrib,
-                                                         TQxNameCopyVariant::eVertexOnly, TQxSplitVertexTagFields> {
+class TQxSplitVertexTagAttrib
+    : public TQxSplitTagWatched<TQxSplitFamilyTag<TQxSplitVertexTagAttrib, KRVTQ::eSplitVertexTagAttrib,
+                                                  TQxNameCopyVariant::eVertexOnly, TQxSplitVertexTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_Split_Vertex_Tag";
 
@@ -88,12 +116,16 @@ public:
 
     // Appends one position (recorded for undo first).
     void SetProfilePositionVect(const KRVTQxSplitProfilePosition& position);
+    // Ranks the position at `index` among `count` ranked together (one change, recorded for
+    // undo); an index past the end changes nothing.
+    void SetProfilePositionRank(std::uint16_t index, std::uint16_t count, std::uint16_t order);
 };
 
 // "TQx_split_face_tag": a face a split made, with the new edges on its boundary per tool
 // entity.
-class TQxSplitFaceTagAttrib : public TQxFeatureNameTag<TQxSplitFaceTagAttrib, KRVTQ::eSplitFaceTagAttrib,
-                                                       TQxNameCopyVariant::eFaceOnly, TQxSplitFaceTagFields> {
+class TQxSplitFaceTagAttrib
+    : public TQxSplitTagWatched<TQxFeatureNameTag<TQxSplitFaceTagAttrib, KRVTQ::eSplitFaceTagAttrib,
+                                                  TQxNameCopyVariant::eFaceOnly, TQxSplitFaceTagFields>> {
 public:
     static constexpr const char* c_typeName = "TQx_split_face_tag";
 
@@ -107,4 +139,6 @@ public:
     // Appends the record to the last entry when that entry is the given tool entity's;
     // otherwise adds nothing. Recorded for undo in either case.
     void SetLastFaceNameDataRecords(std::uint32_t progenitorNumber, const KRVTQxSplitFaceRecord& record);
+    // Appends one tool entity's records (recorded for undo first).
+    void AppendFaceNameData(const KRVTQxSplitFaceNameData& data);
 };

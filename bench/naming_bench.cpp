@@ -85,19 +85,7 @@ struct Planned {
 };
 
 // A recording host installed and a history of its own, for one naming.
-struct Session {
-    Session() {
-        TagUtil::set_tag_callbacks(host);
-        api_create_history(history);
-        api_set_default_history(history);
-    }
-    ~Session() {
-        api_delete_history(history);
-        TagUtil::delete_tag_callbacks();
-    }
-    TQxBuilderHost* host = new TQxBuilderHost;
-    HISTORY_STREAM* history = nullptr;
-};
+using Session = TQxBenchSession;
 
 struct ByAnnotations {
     using Name = TQxGenTagAttrib;

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "attributes/AttribTagCarriers.h"
 #include "builders/facemod/TagBldrBlend.h"
 #include "builders/facemod/TagBldrTaper.h"
 #include "builders/facemod/TagBldrMidSurface.h"
@@ -32,6 +33,7 @@
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
+#include "builders/split/TagBldrOvrinSplit.h"
 #include "builders/sheetmetal/TagBldrCorner.h"
 #include "builders/sheetmetal/TagBldrFlange.h"
 #include "builders/sheetmetal/TagBldrFlangeBend.h"
@@ -742,6 +744,76 @@ struct BuilderRow {
     bool (*run)(Pass& p);
 };
 
+// The split builders (00 to 03, and the freeform split's triples): split carriers and
+// name carriers on picked entities, in imprints of its own beside the picked annotations,
+// then one or two passes of one builder (a second pass ranks old and new together, or runs
+// after the first is undone). The imprints are the row's own (an injected failure may roll
+// back the bracket that makes them, which frees them: so they hold no list the step would
+// keep), lost again at its end.
+bool RunSplit(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::vector<ENTITY*> triples;
+    std::vector<ENTITY*> imprints;
+    const outcome made = KRV::api_bracket([&] {
+        for (std::size_t n = Count(p.in, 4, 16); n > 0; --n) {
+            ENTITY* toolOn = p.op.PickTopology(p.in);
+            ENTITY* blankOn = p.op.PickTopology(p.in);
+            const auto kind = static_cast<KRVTQxSplitProgenitorId::EEntityType>(p.in.Pick(4));
+            auto* edge = dynamic_cast<EDGE*>(p.op.PickTopology(p.in));
+            ENTITY* tool = new TQxAttribTagSplitProgenitor(toolOn, KRVTQxSplitProgenitorId(KRVTQxEmbeddedName(p.in.Pick(3)), kind),
+                                                           p.in.Bit() && edge != nullptr ? edge->geometry() : nullptr,
+                                                           nullptr, p.in.Bit());
+            ENTITY* blank = new TQxAttribTagEmbeddedName(blankOn, KRVTQxEmbeddedName(1 + p.in.Pick(3)));
+            imprints.push_back(new IMPRINT_ANNOTATION(tool, blank, p.op.PickTopology(p.in)));
+            triples.insert(triples.end(), {p.op.PickTopology(p.in), blankOn, toolOn});
+        }
+    });
+    if (!made.ok()) return false;
+    std::vector<ENTITY*> annotations = p.annotations;
+    annotations.insert(annotations.end(), imprints.begin(), imprints.end());
+    CURVE* toolCurve = nullptr;
+    if (auto* edge = p.in.Bit() ? p.PickOf<EDGE>() : nullptr) toolCurve = edge->geometry();
+    std::unique_ptr<TQxTagBldrSplit> b;
+    std::vector<BODY*> bodies;
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    std::vector<VERTEX*> vertices;
+    TQxTagBldrOvrinSplit* freeform = nullptr;
+    switch (p.in.Pick(5)) {
+    case 0: b = std::make_unique<TQxTagBldrSplit>(p.scope, p.feature, toolCurve, names); break;
+    case 1: b = std::make_unique<TQxTagBldrSplit_01>(p.scope, p.feature, toolCurve, names); break;
+    case 2: b = std::make_unique<TQxTagBldrSplit_02>(p.scope, p.feature, toolCurve, names); break;
+    case 3: b = std::make_unique<TQxTagBldrSplit_03>(p.scope, p.feature, toolCurve, names); break;
+    default:
+        b = std::make_unique<TQxTagBldrOvrinSplit>(p.scope, p.feature, toolCurve, names, bodies, faces, edges, vertices);
+        freeform = static_cast<TQxTagBldrOvrinSplit*>(b.get());
+        break;
+    }
+    b->SetNamingVersion(p.version);
+    bool kept = true;
+    HISTORY_STREAM* stream = api_get_default_history();
+    for (std::size_t pass = 1 + p.in.Pick(2); pass > 0; --pass) {
+        api_note_state();
+        const int states = stream->undo_states();
+        if (freeform != nullptr)
+            kept = TQxTagBldrOvrinSplit::s_ProcessEntities(p.Builder(*freeform), {}, triples, triples) && kept;
+        else
+            kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(*b), annotations) && kept;
+        // The first pass undone (only when it changed something: else the undo would take
+        // the model's last state): the second must touch nothing the undo took back.
+        if (pass > 1 && p.in.Bit()) {
+            api_note_state();
+            if (stream->undo_states() > states) api_undo(1);
+        }
+    }
+    // The harness clears the failure hook after the row; the imprints must go regardless.
+    KRV::test_clear_hooks();
+    KRV::api_bracket([&] {
+        for (ENTITY* a : imprints) a->lose();
+    });
+    return kept;
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -774,6 +846,7 @@ const BuilderRow c_builders[] = {
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
+    {"split", Inputs::eAnnotations, nullptr, &RunSplit},
     {"flange", Inputs::eRecords, &MakeRecord<SweepProgenitor>, &RunFlange},
     {"taper 01", Inputs::eRecords, &MakeRecord<TaperProgenitor>,
      [](Pass& p) {

@@ -14,6 +14,7 @@
 #include "platform/kernel/EntityList.h"
 #include "platform/kernel/Geometry.h"
 #include "platform/kernel/GeometryQueries.h"
+#include "platform/kernel/History.h"
 #include "platform/kernel/Operations.h"
 #include "platform/kernel/Prism.h"
 #include "platform/kernel/Queries.h"
@@ -332,6 +333,66 @@ void TQxBuilderServices::SetFeatureOrientationCurve(BODY* body, const std::vecto
     KRVTQxNameUtil::GiveFeatureOrientationCurve(body, faces, curve);
 }
 
+PdGePoint3d TQxBuilderServices::find_point_perp(CURVE* geometry, PdGePoint3d& point) {
+    TQxRecordingHost::find_point_perp(geometry, point);
+    return geometry == nullptr ? point : Point(KRV::curve_point_perp(geometry->equation(), Position(point)));
+}
+
+PdGePoint3d TQxBuilderServices::find_point_perp(SURFACE* geometry, PdGePoint3d& point) {
+    TQxRecordingHost::find_point_perp(geometry, point);
+    double u = 0.0, v = 0.0;
+    if (geometry == nullptr || !KRV::surface_param(geometry->equation(), Position(point), u, v)) return point;
+    return Point(geometry->equation().eval_position(u, v));
+}
+
+double TQxBuilderServices::param_curve(CURVE* geometry, PdGePoint3d& point) {
+    TQxRecordingHost::param_curve(geometry, point);
+    return geometry == nullptr ? 0.0 : KRV::curve_param(geometry->equation(), Position(point));
+}
+
+PdGeInterval TQxBuilderServices::param_range_curve(CURVE* geometry) {
+    TQxRecordingHost::param_range_curve(geometry);
+    return PdGeInterval();
+}
+
+PdGePoint2d TQxBuilderServices::param_surface(SURFACE* geometry, const PdGePoint3d& point, const PdGePoint2d* guess) {
+    TQxRecordingHost::param_surface(geometry, point, guess);
+    double u = 0.0, v = 0.0;
+    if (geometry == nullptr || !KRV::surface_param(geometry->equation(), Position(point), u, v)) return PdGePoint2d();
+    return PdGePoint2d(u, v);
+}
+
+void TQxBuilderServices::surface_param_range(surface* equation, PdGeInterval& u, PdGeInterval& v) {
+    TQxRecordingHost::surface_param_range(equation, u, v);
+    const auto found = m_surfaceRanges.find(equation);
+    if (found == m_surfaceRanges.end()) return;
+    u = found->second.first;
+    v = found->second.second;
+}
+
+PdGeInterval TQxBuilderServices::param_range_edge(EDGE* edge) {
+    TQxRecordingHost::param_range_edge(edge);
+    return edge == nullptr ? PdGeInterval() : PdGeInterval(edge->start_param(), edge->end_param());
+}
+
+PdGePoint3d TQxBuilderServices::edge_param_position(EDGE* edge, double t) {
+    TQxRecordingHost::edge_param_position(edge, t);
+    return edge == nullptr ? PdGePoint3d() : Point(edge->eval_position(t));
+}
+
+bool TQxBuilderServices::copy_single_ent(ENTITY* entity, ENTITY*& copy, const PdGeMatrix3d& transform, ENTITY* owner) {
+    TQxRecordingHost::copy_single_ent(entity, copy, transform, owner);
+    if (entity == nullptr) return false;
+    if (auto* c = dynamic_cast<CURVE*>(entity)) {
+        copy = KRV::make_curve(c->equation());
+        return copy != nullptr;
+    }
+    ENTITY* made = nullptr;
+    if (!api_copy_entity(entity, made).ok()) return false;
+    copy = made;
+    return true;
+}
+
 // ---- host: the application's marks
 
 bool TQxBuilderServices::get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) {
@@ -525,6 +586,17 @@ void TQxExtrudedPolygon::Extrude(TQxBuilderHost& host) {
         record(lateralEdges[i], 14, carriers[profileVertices[i]]);
         record(backVertices[i], 19, carriers[profileVertices[i]]);
     }
+}
+
+TQxBenchSession::TQxBenchSession() {
+    TagUtil::set_tag_callbacks(host);
+    api_create_history(history);
+    api_set_default_history(history);
+}
+
+TQxBenchSession::~TQxBenchSession() {
+    api_delete_history(history);
+    TagUtil::delete_tag_callbacks();
 }
 
 KRVTQxEmbeddedName TQxBuilderServices::GetEdgeEmbeddedName(void* edgeContext) {

@@ -20,6 +20,7 @@ class EDGE;
 class FACE;
 class VERTEX;
 class WIRE;
+class HISTORY_STREAM;
 
 // A face merge the builders handed to the application: which operation, the naming
 // version it passed, the names (ProcessFaceMerge: the tag; ProcessFaceMergeData: current
@@ -147,6 +148,25 @@ public:
     // The application's give of a feature-orientation curve to the body's faces but the
     // listed ones, inside the caller's kernel call (the curve goes when no face takes it).
     void SetFeatureOrientationCurve(BODY* body, const std::vector<FACE*>& faces, CURVE* curve) override;
+    // The geometry answers the split, slice and trim builders share, from the stand-in's
+    // curves and surfaces: the foot of the perpendicular on a curve or surface and its
+    // parameters, an edge's range (its own parameters) and points, and a copy of one entity
+    // (a curve's equation into a new curve, else the kernel's model copy). Curve and surface
+    // ranges are unbounded unless a test sets them (param_range_curve through AnswerFor,
+    // surface ranges with SetSurfaceRange); copy_single_ent fails through AnswerFor(false).
+    PdGePoint3d find_point_perp(CURVE* geometry, PdGePoint3d& point) override;
+    PdGePoint3d find_point_perp(SURFACE* geometry, PdGePoint3d& point) override;
+    double param_curve(CURVE* geometry, PdGePoint3d& point) override;
+    PdGeInterval param_range_curve(CURVE* geometry) override;
+    PdGePoint2d param_surface(SURFACE* geometry, const PdGePoint3d& point, const PdGePoint2d* guess) override;
+    void surface_param_range(surface* equation, PdGeInterval& u, PdGeInterval& v) override;
+    PdGeInterval param_range_edge(EDGE* edge) override;
+    PdGePoint3d edge_param_position(EDGE* edge, double t) override;
+    using TQxRecordingHost::edge_param_position;
+    bool copy_single_ent(ENTITY* entity, ENTITY*& copy, const PdGeMatrix3d& transform, ENTITY* owner) override;
+    void SetSurfaceRange(const surface* equation, const PdGeInterval& u, const PdGeInterval& v) {
+        m_surfaceRanges[equation] = {u, v};
+    }
 
     bool get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::uint32_t& number) override;
     bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;
@@ -182,6 +202,7 @@ private:
     bool m_edgesUnderFaceKind = false;
     std::function<std::uint32_t(std::uint32_t)> m_nodeIdRule;
     TQxEntityValues<KRVTQxEmbeddedName> m_occurrenceNames;
+    std::map<const surface*, std::pair<PdGeInterval, PdGeInterval>> m_surfaceRanges;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.
@@ -335,4 +356,15 @@ public:
 class TQxExtrudedSquare : public TQxExtrudedPolygon {
 public:
     TQxExtrudedSquare() : TQxExtrudedPolygon(4) {}
+};
+
+// A builder host installed and a history of its own, for one iteration of a benchmark;
+// both go with the session.
+struct TQxBenchSession {
+    TQxBenchSession();
+    ~TQxBenchSession();
+    TQxBenchSession(const TQxBenchSession&) = delete;
+    TQxBenchSession& operator=(const TQxBenchSession&) = delete;
+    TQxBuilderHost* host = new TQxBuilderHost;
+    HISTORY_STREAM* history = nullptr;
 };
