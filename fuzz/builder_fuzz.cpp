@@ -28,6 +28,7 @@
 #include "builders/generative/TagBldrSweep.h"
 #include "builders/generative/TagBldrSweepSdk.h"
 #include "builders/sheetmetal/TagBldrBend.h"
+#include "builders/sheetmetal/TagBldrUnfold.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -588,6 +589,12 @@ const BuilderRow c_builders[] = {
     {"loft", Inputs::eAnnotations, nullptr, &RunLoft},
     {"blend annotations", Inputs::eAnnotations, nullptr, &RunBlendAnnotations},
     {"blend records", Inputs::eRecords, &MakeRecord<BlendProgenitor>, &RunBlendRecords},
+    {"unfold geometry replacement", Inputs::eRecords, &MakeRecord<GeomReplaceProgenitor>,
+     [](Pass& p) {
+         TQxTagBldrUnfoldGeomRepl b(p.scope, p.feature, &p.op.shape->names);
+         b.SetNamingVersion(p.version);
+         return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+     }},
 };
 
 // ---- a pass's inputs
