@@ -22,6 +22,14 @@ namespace unfold_test {
 
 using namespace bench_test;
 
+using Names = std::vector<std::uint32_t>;
+
+inline Names NamesIn(const TQxUnfoldNameSet& set) {
+    Names out;
+    for (const KRVTQxEmbeddedName& n : set) out.push_back(n.NameCookie());
+    return out;
+}
+
 // The builder host, a history and a bend body whose faces a test names; the body is made
 // inside the history and pruned, so a failed pass can be compared with what was there.
 class UnfoldTest : public HostInHistory<> {

@@ -6,14 +6,6 @@
 namespace unfold_test {
 namespace {
 
-using Names = std::vector<std::uint32_t>;
-
-Names NamesIn(const TQxUnfoldNameSet& set) {
-    Names out;
-    for (const KRVTQxEmbeddedName& n : set) out.push_back(n.NameCookie());
-    return out;
-}
-
 class GeomReplTest : public UnfoldTest {
 protected:
     void SetUp() override {
@@ -125,12 +117,15 @@ TEST_F(GeomReplTest, TaggingFromTwoEntities) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host->ClearCalls();
-        const std::size_t used = host->UsedNames().size();
         TQxTagBldrUnfoldGeomRepl b(32, feature, c.nameBuilder ? &names : nullptr);
-        ASSERT_TRUE(TQxTagBldrUnfoldGeomRepl::s_TagFaceWithProgenitors(&b, bend->barrel, c.first, c.second));
+        ExpectFailedPassesChangeNothing(*host, {bend->body}, [&] {
+            return TQxTagBldrUnfoldGeomRepl::s_TagFaceWithProgenitors(&b, bend->barrel, c.first, c.second);
+        });
         EXPECT_EQ(TagNames(bend->barrel), std::vector<Names>{c.tagNames});
+        // The failed passes reported too: the last pass's names are the last ones.
         const Names all = Used();
-        EXPECT_EQ(Names(all.begin() + static_cast<std::ptrdiff_t>(used), all.end()), c.used);
+        ASSERT_GE(all.size(), c.used.size());
+        EXPECT_EQ(Names(all.end() - static_cast<std::ptrdiff_t>(c.used.size()), all.end()), c.used);
         EXPECT_TRUE(host->MergeCalls().empty()) << "the barrel has no name to combine with";
         Undo();
     }

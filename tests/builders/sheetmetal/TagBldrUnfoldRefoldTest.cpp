@@ -69,9 +69,12 @@ TEST_F(RefoldTest, BendNeighboursAreKeptFromTheCombinerAndDependOnTheFeature) {
         host->AddAnnotatedEntity(context, c.edge);
         Record<BendProgenitor>(context, c.edge);
         TQxTagBldrUnfoldRefold b(5, feature, true, nullptr);
-        ASSERT_TRUE(KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&b, context));
-        EXPECT_EQ(CallsOf("set_no_combine_attrib"),
-                  c.frontProtected ? std::vector<std::string>{NoCombine(bend->front)} : std::vector<std::string>{});
+        auto pass = [&] { return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&b, context); };
+        if (c.frontProtected) ExpectFailedPassesChangeNothing(*host, {bend->body}, pass);
+        else EXPECT_TRUE(pass());
+        // The failed passes asked too: the last pass's mark is the last call.
+        const std::vector<std::string> marks = CallsOf("set_no_combine_attrib");
+        EXPECT_EQ(marks.empty() ? std::string() : marks.back(), c.frontProtected ? NoCombine(bend->front) : "");
         EXPECT_EQ(TagUtil::GetFDA(bend->front) != nullptr, c.frontProtected) << "the dependency entry";
         EXPECT_EQ(TagUtil::GetFDA(bend->right), nullptr);
         Undo();

@@ -8,14 +8,6 @@
 namespace unfold_test {
 namespace {
 
-using Names = std::vector<std::uint32_t>;
-
-Names NamesIn(const TQxUnfoldNameSet& set) {
-    Names out;
-    for (const KRVTQxEmbeddedName& n : set) out.push_back(n.NameCookie());
-    return out;
-}
-
 class UnfoldSdkTest : public UnfoldTest {
 protected:
     void Release() override {

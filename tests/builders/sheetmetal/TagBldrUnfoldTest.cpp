@@ -160,6 +160,10 @@ TEST_F(UnfolderTest, TheCarrierHoldsADetachedCopyOfTheFaceNameMadeWithLoggingOff
                         EXPECT_EQ(pb.copy_progenitor_tag(none), nullptr);
                     }
                 }).ok());
+    KRV::test_fail_callback_allocation(true);
+    EXPECT_EQ(TQxTagBldrUnfolder::CreateProgenitorBldr(), nullptr);
+    EXPECT_EQ(TQxTagBldrUnfolder_01::CreateProgenitorBldr(), nullptr);
+    KRV::test_fail_callback_allocation(false);
 }
 
 TEST_F(UnfolderTest, CarriedNamesReachTheNewFaceWithoutFoldTags) {
@@ -247,6 +251,11 @@ TEST_F(UnfolderTest, ADeclinedCarriedNameIsFreedAndFailedPassesChangeNothing) {
     // is checked above, outside the sweep.)
     host->SetCombinerMode(TQxCombinerMode::eDecline);
     ExpectFailedPassesChangeNothing(*host, roots, pass);
+    Undo();
+    ExpectFailedPassesChangeNothing(*host, roots, [&] {
+        TQxTagBldrUnfolder b(2, feature);
+        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(&b, Context());
+    });
     Undo();
     ASSERT_TRUE(pass());
     Settle();
