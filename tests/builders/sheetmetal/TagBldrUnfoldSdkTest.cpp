@@ -89,7 +89,9 @@ TEST_F(UnfoldSdkTest, TheCreatorKeepsAnEntityByNameOrByACopyOfItsFaceName) {
     std::unique_ptr<ZOV_ANNO::progenitor_data> kept(new ZOV_ANNO::progenitor_data(3));
     ASSERT_TRUE(copied.create_progenitor_data(bend->front, kept.get()));
     EXPECT_EQ(static_cast<TQxUnfold_Anno_Info*>(kept->get_anno_info_base())->GetEmbeddedName().NameCookie(), 13u);
-    EXPECT_NE(refold.build_anno_info_data(edges[0]), nullptr) << "an edge by its name";
+    ZOV_ANNO::anno_info_base* edgeRecord = refold.build_anno_info_data(edges[0]);
+    EXPECT_NE(edgeRecord, nullptr) << "an edge by its name";
+    if (edgeRecord != nullptr) edgeRecord->delete_self();
 }
 
 TEST_F(UnfoldSdkTest, RecordsAreEqualOnlyWithTheSameNameAndTheVeryCopy) {
