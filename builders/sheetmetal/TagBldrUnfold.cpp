@@ -120,8 +120,6 @@ TQxTagBldrUnfolder_01::TQxTagBldrUnfolder_01(const KRVTQ::KRVHVxTaggingScope& sc
 
 TQxTagBldrUnfolder_01::~TQxTagBldrUnfolder_01() = default;
 
-TQxProgenitorBldrUnfolder* TQxTagBldrUnfolder_01::CreateProgenitorBldr() { return new TQxProgenitorBldrUnfolder; }
-
 void TQxTagBldrUnfolder_01::PreTag(BODY* body) {
     if (Scheme() != c_preTagScope || body == nullptr) return;
     MarkFaceTrackingUniqueness(body);

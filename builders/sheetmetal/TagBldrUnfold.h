@@ -78,7 +78,6 @@ public:
     // name keep theirs.
     static void RemoveAllNamingAttributes(ENTITY* entity, std::uint32_t entityKinds, std::uint32_t filter);
 
-    static TQxProgenitorBldrUnfolder* CreateProgenitorBldr();
     static bool s_PreTag(TQxTagBldrUnfolder_01* b, BODY* body) {
         return TQxRunSlot<&TQxTagBldrUnfolder_01::PreTag>(b, body);
     }

@@ -200,17 +200,37 @@ TEST_F(RefoldTest, TheAnnotationDataVersionTagsZeroRadiusFacesByTheLastType) {
 TEST_F(RefoldTest, LocalModifiersAndFeatureTags) {
     const KRVTQxFeatureIdentifier passed = Id(12);
     TQxTagBldrUnfoldRefold b(5, feature, false, nullptr);
+    TestFaceOnlyTag* name = NameOf(bend->front, 99);
+    Settle();
+    // The members answer nothing: a pass took when its tag is there (a failed one left none).
+    auto sweep = [&](auto step, auto took) {
+        EXPECT_TRUE(ExpectFailedPassesChangeNothing(*host, {bend->body}, [&] {
+                        step();
+                        return took() != nullptr;
+                    }).succeeded);
+    };
     // An unnamed face: the modifier only.
-    b.AddLocalModifierToFace(bend->barrel, passed);
+    sweep([&] { b.AddLocalModifierToFace(bend->barrel, passed); },
+          [&] { return TQxLocalFaceModifierTagAttrib::FindOn(bend->barrel); });
     EXPECT_NE(TQxLocalFaceModifierTagAttrib::FindOn(bend->barrel), nullptr);
     EXPECT_EQ(TQxFeatureTagAttrib::FindOn(bend->barrel), nullptr);
     EXPECT_TRUE(host->MergeCalls().empty());
+    Undo();
+    // A named face whose combiner declines: still the feature tag of the identifier passed in.
+    host->SetCombinerMode(TQxCombinerMode::eDecline);
+    sweep([&] { b.AddLocalModifierToFace(bend->front, passed); },
+          [&] { return TQxFeatureTagAttrib::FindOn(bend->front); });
+    ASSERT_FALSE(host->MergeCalls().empty());
+    EXPECT_EQ(host->MergeCalls().back().first, name);
+    ASSERT_NE(TQxFeatureTagAttrib::FindOn(bend->front), nullptr);
+    EXPECT_EQ(TQxFeatureTagAttrib::FindOn(bend->front)->GetFeatureIdentifier(), passed);
+    Undo();
     // A named face: combined, then the feature tag of the identifier passed in.
     host->SetCombinerMode(TQxCombinerMode::eNest);
-    TestFaceOnlyTag* name = NameOf(bend->front, 99);
+    const std::size_t merges = host->MergeCalls().size();
     b.AddLocalModifierToFace(bend->front, passed);
-    ASSERT_EQ(host->MergeCalls().size(), 1u);
-    EXPECT_EQ(host->MergeCalls().front().first, name);
+    ASSERT_EQ(host->MergeCalls().size(), merges + 1);
+    EXPECT_EQ(host->MergeCalls().back().first, name);
     TQxLocalFaceModifierTagAttrib* modifier = TQxLocalFaceModifierTagAttrib::FindOn(name);
     ASSERT_NE(modifier, nullptr);
     EXPECT_EQ(modifier->GetFeatureIdentifier(), feature);
@@ -219,11 +239,13 @@ TEST_F(RefoldTest, LocalModifiersAndFeatureTags) {
     EXPECT_EQ(tag->GetFeatureIdentifier(), passed);
     // Already modified by this feature: nothing more.
     b.AddLocalModifierToFace(bend->front, passed);
-    EXPECT_EQ(host->MergeCalls().size(), 1u);
+    EXPECT_EQ(host->MergeCalls().size(), merges + 1);
     EXPECT_EQ(TagsOf<TQxFeatureTagAttrib>(bend->front).size(), 1u);
     b.AddLocalModifierToFace(nullptr, passed);
+    Undo();
 
-    b.AddFeatureTagAttribOnModifiedFace(bend->back, Id(13));
+    sweep([&] { b.AddFeatureTagAttribOnModifiedFace(bend->back, Id(13)); },
+          [&] { return TQxFeatureTagAttrib::FindOn(bend->back); });
     ASSERT_NE(TQxFeatureTagAttrib::FindOn(bend->back), nullptr);
     EXPECT_EQ(TQxFeatureTagAttrib::FindOn(bend->back)->GetFeatureIdentifier(), Id(13));
     b.AddFeatureTagAttribOnModifiedFace(nullptr, Id(13));

@@ -163,7 +163,7 @@ TEST_F(UnfoldSdkTest, TheLastRecordTypeDecidesTheUnfoldTag) {
 }
 
 TEST_F(UnfoldSdkTest, FailedPassesChangeNothingAndAnEntityListedTwiceIsProcessedTwice) {
-    host->SetCombinerMode(TQxCombinerMode::eNest);
+    host->SetCombinerMode(TQxCombinerMode::eDecline);
     NameOf(bend->front, 40);
     NameOf(bend->back, 99);
     host->ATTRIB_HVX_SMFaceTacking_SetUniqueness(bend->back, false, 0);

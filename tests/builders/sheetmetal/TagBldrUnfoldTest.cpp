@@ -162,7 +162,6 @@ TEST_F(UnfolderTest, TheCarrierHoldsADetachedCopyOfTheFaceNameMadeWithLoggingOff
                 }).ok());
     KRV::test_fail_callback_allocation(true);
     EXPECT_EQ(TQxTagBldrUnfolder::CreateProgenitorBldr(), nullptr);
-    EXPECT_EQ(TQxTagBldrUnfolder_01::CreateProgenitorBldr(), nullptr);
     KRV::test_fail_callback_allocation(false);
 }
 
