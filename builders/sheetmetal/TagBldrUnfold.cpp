@@ -21,33 +21,6 @@ constexpr KRVTQ::KRVHVxTaggingScope c_preTagScope = 2;
 constexpr std::uint32_t c_edgesAndVertices = 0xC;
 constexpr std::uint32_t c_everyAttribute = 0xFFFFFFFFu;
 
-// Logging off while a name is duplicated (the copy is no change to the model), and back
-// on afterwards, also when the duplicate throws.
-class LoggingOff {
-public:
-    LoggingOff() : m_wasOn(logging_opt_on()) {
-        if (m_wasOn) set_logging(0);
-    }
-    ~LoggingOff() {
-        if (m_wasOn) set_logging(1);
-    }
-    LoggingOff(const LoggingOff&) = delete;
-    LoggingOff& operator=(const LoggingOff&) = delete;
-
-private:
-    bool m_wasOn;
-};
-
-// The duplicate as a name tag; anything else is freed.
-TQxNameTagAttrib* NameCopyOrFree(ATTRIB* duplicate) {
-    if (auto* copy = dynamic_cast<TQxNameTagAttrib*>(duplicate)) return copy;
-    if (duplicate != nullptr) {
-        duplicate->clear_rollback();
-        delete duplicate;
-    }
-    return nullptr;
-}
-
 // The carried name of the record, when its carrier is a copy holder.
 void CombineFromRecord(ENTITY* entity, UnfoldProgenitor* record) {
     if (auto* holder = dynamic_cast<TQxAttribTag_NameTagAttribCopyHolder*>(record->get_base_progenitor()))
@@ -70,18 +43,12 @@ void TQxFreeDetachedCopy(TQxNameTagAttrib* copy, bool inHistory) {
     else if (!copy->is_lost()) copy->lose();
 }
 
-TQxNameTagAttrib* TQxDetachedNameCopy(TQxNameTagAttrib* tag) {
-    if (tag == nullptr) return nullptr;
-    LoggingOff off;
-    return NameCopyOrFree(tag->CopyNameToEntity(nullptr));
-}
-
 void TQxCombineCarriedName(ENTITY* entity, TQxNameTagAttrib* held) {
     if (held == nullptr) return;
     TQxNameTagAttrib* current = TagUtil::GetNameTagAttrib(entity);
     if (current == nullptr) return;
     TQxNameInPartition(entity, [&] {
-        TQxNameTagAttrib* duplicate = NameCopyOrFree(held->CopyNameToEntity(nullptr));
+        TQxNameTagAttrib* duplicate = TQxNameCopyOrFree(held->CopyNameToEntity(nullptr));
         if (duplicate == nullptr) return;
         const bool inHistory = TQxNameTagAttrib::HasHistory(duplicate);
         // The fold that made those tags is undone by the unfold.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "attributes/AttribTagCarriers.h"
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/TagBuilder.h"
 #include "name/EmbeddedName.h"
@@ -29,11 +30,6 @@ using TQxUnfoldNameSet = KRVTQxUnfoldProgenitorId::NameSet;
 // it declines (or no application answers), the duplicate is freed here. Nothing without
 // a held copy or without a name on the entity.
 void TQxCombineCarriedName(ENTITY* entity, TQxNameTagAttrib* held);
-
-// A detached duplicate of the tag, made with the kernel's logging off (when it was on,
-// it is back on afterwards, also on a throw): null for null and for a duplicate that is
-// no name tag (which is freed).
-TQxNameTagAttrib* TQxDetachedNameCopy(TQxNameTagAttrib* tag);
 
 // A detached copy freed by the copy holder's rule, decided when the copy was taken: one
 // recorded in a history is lost (the kernel frees it), any other deleted. Null: nothing.
