@@ -3,6 +3,7 @@
 #include "attributes/NameTagAttrib.h"
 #include "attributes/UnfoldTagAttrib.h"
 #include "builders/framework/BuilderLoop.h"
+#include "builders/framework/UsedNames.h"
 #include "builders/sheetmetal/TagBldrUnfold.h"
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
@@ -120,8 +121,11 @@ bool TQxMakeUnfoldTag(const KRVTQxTagBuilder& builder, ENTITY* entity, const TQx
         auto* tag = new TQxUnfoldTagAttrib(entity, builder.get_featureIdentifier(), id);
         if (old != nullptr && row.combines) TagUtil::AttributeCombinerProcessAttributes(old, tag);
     });
-    if (KRVTQxEmbeddedNameBuilder* nameBuilder = builder.GetEmbeddedNameBuilder())
-        for (const KRVTQxEmbeddedName& name : names) TagUtil::AddUsedName(nameBuilder, name);
+    if (KRVTQxEmbeddedNameBuilder* nameBuilder = builder.GetEmbeddedNameBuilder()) {
+        TQxUsedNames used;
+        for (const KRVTQxEmbeddedName& name : names) used.Add(name);
+        used.Report(nameBuilder);
+    }
     return true;
 }
 
