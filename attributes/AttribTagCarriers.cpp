@@ -26,30 +26,29 @@ bool TQxAttribTagTrimProgenitor::IsEntityType(std::uint32_t kind) const {
 
 // ---- the copy holder
 
-namespace {
-
-// The kernel's logging is off while a held copy is made, so that the copy joins no
-// history and belongs to its holder alone; it is switched on again only when it was on.
-class LoggingOff {
-public:
-    LoggingOff() : m_wasOn(logging_opt_on()) { set_logging(0); }
-    ~LoggingOff() {
-        if (m_wasOn) set_logging(1);
-    }
-    LoggingOff(const LoggingOff&) = delete;
-    LoggingOff& operator=(const LoggingOff&) = delete;
-
-private:
-    bool m_wasOn;
-};
-
-TQxNameTagAttrib* DetachedCopy(const TQxNameTagAttrib* source) {
-    if (source == nullptr) return nullptr;
-    LoggingOff off;
-    return dynamic_cast<TQxNameTagAttrib*>(const_cast<TQxNameTagAttrib*>(source)->CopyNameToEntity(nullptr));
+TQxLoggingOffScope::TQxLoggingOffScope() : m_wasOn(logging_opt_on()) {
+    if (m_wasOn) set_logging(0);
 }
 
-} // namespace
+TQxLoggingOffScope::~TQxLoggingOffScope() {
+    if (m_wasOn) set_logging(1);
+}
+
+TQxNameTagAttrib* TQxNameCopyOrFree(ATTRIB* duplicate) {
+    if (auto* copy = dynamic_cast<TQxNameTagAttrib*>(duplicate)) return copy;
+    if (duplicate != nullptr) {
+        duplicate->clear_rollback();
+        delete duplicate;
+    }
+    return nullptr;
+}
+
+// A held copy belongs to its holder alone: it joins no history.
+TQxNameTagAttrib* TQxDetachedNameCopy(const TQxNameTagAttrib* tag) {
+    if (tag == nullptr) return nullptr;
+    TQxLoggingOffScope off;
+    return TQxNameCopyOrFree(const_cast<TQxNameTagAttrib*>(tag)->CopyNameToEntity(nullptr));
+}
 
 TQxAttribTag_NameTagAttribCopyHolder::~TQxAttribTag_NameTagAttribCopyHolder() {
     if (!fields().m_heldInHistory) TQxNameTagAttrib::DeleteDetachedCopy(fields().m_held);
@@ -65,21 +64,21 @@ void TQxAttribTag_NameTagAttribCopyHolder::Hold(TQxNameTagAttrib* tag, const TQx
 
 ENTITY* TQxAttribTag_NameTagAttribCopyHolder::make_copy() const {
     auto* copy = static_cast<TQxAttribTag_NameTagAttribCopyHolder*>(TQxAttribLevel::make_copy());
-    copy->Hold(DetachedCopy(fields().m_held), fields().m_held);
+    copy->Hold(TQxDetachedNameCopy(fields().m_held), fields().m_held);
     return copy;
 }
 
 ENTITY* TQxAttribTag_NameTagAttribCopyHolder::copy_data(ENTITY_LIST& list, pointer_map* pm, unsigned flags,
                                                        SCAN_TYPE reason) const {
     auto* copy = static_cast<TQxAttribTag_NameTagAttribCopyHolder*>(TQxAttribLevel::copy_data(list, pm, flags, reason));
-    copy->Hold(DetachedCopy(fields().m_held), fields().m_held);
+    copy->Hold(TQxDetachedNameCopy(fields().m_held), fields().m_held);
     return copy;
 }
 
 void TQxAttribTag_NameTagAttribCopyHolder::copy_pointers_under_this(ENTITY_LIST& list, pointer_map* pm, unsigned flags,
                                                                    SCAN_TYPE reason) {
     TQxAttribLevel::copy_pointers_under_this(list, pm, flags, reason);
-    Hold(DetachedCopy(fields().m_held));
+    Hold(TQxDetachedNameCopy(fields().m_held));
 }
 
 void TQxAttribTag_NameTagAttribCopyHolder::lose() {

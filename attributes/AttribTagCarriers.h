@@ -399,3 +399,22 @@ public:
     TQxAttribTagTaperName(ENTITY* owner, const KRVTQxEmbeddedName& name, const std::uint32_t& secondName, ENTITY* entity)
         : TQxToolGeometryCarrier(owner, {name, KRVTQxEmbeddedName(secondName), entity}) {}
 };
+
+// The kernel's logging off for the guard's life, so that a copy made meanwhile joins no
+// history; back on afterwards (also on a throw) only when it was on.
+class TQxLoggingOffScope {
+public:
+    TQxLoggingOffScope();
+    ~TQxLoggingOffScope();
+    TQxLoggingOffScope(const TQxLoggingOffScope&) = delete;
+    TQxLoggingOffScope& operator=(const TQxLoggingOffScope&) = delete;
+
+private:
+    bool m_wasOn;
+};
+
+// The duplicate as a name tag; a duplicate that is no name tag is freed (null).
+TQxNameTagAttrib* TQxNameCopyOrFree(ATTRIB* duplicate);
+// A detached duplicate of the tag made with logging off: null for null and for a
+// duplicate that is no name tag.
+TQxNameTagAttrib* TQxDetachedNameCopy(const TQxNameTagAttrib* tag);

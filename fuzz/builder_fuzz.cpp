@@ -39,6 +39,7 @@
 #include "builders/sheetmetal/TagBldrFlangeBend.h"
 #include "builders/split/TagBldrOvrinFreeform.h"
 #include "builders/split/TagBldrXPartCopy.h"
+#include "builders/sheetmetal/TagBldrUnfold.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -866,6 +867,12 @@ const BuilderRow c_builders[] = {
          std::vector<BODY*> sections;
          for (std::size_t n = p.in.Pick(4); n > 0; --n) sections.push_back(p.PickBody());
          TQxTagBldrLoft_02 b(p.scope, p.stage, p.feature, sections, p.flag, p.extraFlag);
+         b.SetNamingVersion(p.version);
+         return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+     }},
+    {"unfold geometry replacement", Inputs::eRecords, &MakeRecord<GeomReplaceProgenitor>,
+     [](Pass& p) {
+         TQxTagBldrUnfoldGeomRepl b(p.scope, p.feature, &p.op.shape->names);
          b.SetNamingVersion(p.version);
          return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
      }},

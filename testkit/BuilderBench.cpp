@@ -608,3 +608,39 @@ void TQxBuilderServices::SetEdgeEmbeddedName(void* edgeContext, KRVTQxEmbeddedNa
     TQxRecordingHost::SetEdgeEmbeddedName(edgeContext, name);
     if (edgeContext != nullptr) *static_cast<KRVTQxEmbeddedName*>(edgeContext) = name;
 }
+
+void TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_Reset() {
+    TQxRecordingHost::ATTRIB_HVX_SMFaceTacking_Reset();
+    m_faceTracking.clear();
+    m_faceTrackingGroups = 0;
+}
+
+void TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_SetUniqueness(ENTITY* entity, bool unique, std::uint32_t index) {
+    TQxRecordingHost::ATTRIB_HVX_SMFaceTacking_SetUniqueness(entity, unique, index);
+    FaceTracking& mark = m_faceTracking[entity];
+    mark.unique = unique;
+    if (unique) mark.index = 0;
+    else if (index != 0) mark.index = index;
+    else if (mark.index == 0) mark.index = ++m_faceTrackingGroups;
+}
+
+std::uint32_t TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_GetIndex(ENTITY* entity) {
+    TQxRecordingHost::ATTRIB_HVX_SMFaceTacking_GetIndex(entity);
+    const auto found = m_faceTracking.find(entity);
+    return found == m_faceTracking.end() ? 0 : found->second.index;
+}
+
+bool TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_IsUnique(ENTITY* entity) {
+    TQxRecordingHost::ATTRIB_HVX_SMFaceTacking_IsUnique(entity);
+    const auto found = m_faceTracking.find(entity);
+    return found != m_faceTracking.end() && found->second.unique;
+}
+
+void TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::vector<ENTITY*>& in,
+                                                                     std::vector<ENTITY*>& out) {
+    TQxRecordingHost::ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(in, out);
+    for (ENTITY* e : in) {
+        const auto found = m_faceTracking.find(e);
+        if (found != m_faceTracking.end() && !found->second.unique) out.push_back(e);
+    }
+}

@@ -187,6 +187,16 @@ public:
     bool MakeEmbeddedNameWithOccPath(void* nameBuilder, ENTITY* entity, void* occurrencePath,
                                      KRVTQxEmbeddedName& name) override;
 
+    // The application's sheet-metal face tracking, as a table per entity: a face marked
+    // non-unique with index 0 and none yet gets the next group index (1, 2, ...), any other
+    // index is kept as given; an entity never marked is not unique, has index 0 and is not
+    // listed among the non-unique faces (which keep the order of the list asked about).
+    void ATTRIB_HVX_SMFaceTacking_Reset() override;
+    void ATTRIB_HVX_SMFaceTacking_SetUniqueness(ENTITY* entity, bool unique, std::uint32_t index) override;
+    std::uint32_t ATTRIB_HVX_SMFaceTacking_GetIndex(ENTITY* entity) override;
+    bool ATTRIB_HVX_SMFaceTacking_IsUnique(ENTITY* entity) override;
+    void ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::vector<ENTITY*>& in, std::vector<ENTITY*>& out) override;
+
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
@@ -203,6 +213,12 @@ private:
     std::function<std::uint32_t(std::uint32_t)> m_nodeIdRule;
     TQxEntityValues<KRVTQxEmbeddedName> m_occurrenceNames;
     std::map<const surface*, std::pair<PdGeInterval, PdGeInterval>> m_surfaceRanges;
+    struct FaceTracking {
+        bool unique = false;
+        std::uint32_t index = 0;
+    };
+    std::map<const ENTITY*, FaceTracking> m_faceTracking;
+    std::uint32_t m_faceTrackingGroups = 0;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.

@@ -48,4 +48,20 @@ void sweep_annotation_data::get_guide_surf_order_count(int& order, int& count) c
     count = m_guideCount;
 }
 
+unfold_annotation_data::unfold_annotation_data(std::int32_t type, std::vector<progenitor_data*> progenitors)
+    : m_type(type), m_progenitors(std::move(progenitors)) {}
+
+unfold_annotation_data::~unfold_annotation_data() {
+    for (progenitor_data* d : m_progenitors) delete d;
+}
+
+progenitor_data* unfold_annotation_data::get_nth_progenitor(int index, outcome& result) const {
+    if (index < 0 || index >= num_progenitors()) {
+        result = outcome(KRV_ERR_BAD_ARGUMENT, "no such progenitor");
+        return nullptr;
+    }
+    result = outcome();
+    return m_progenitors[static_cast<std::size_t>(index)];
+}
+
 } // namespace ZOV_ANNO

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/kernel/KernelError.h"
 #include "platform/kernel/KernelHeap.h"
 
 class ENTITY;
@@ -81,4 +82,36 @@ private:
     int m_guideCount;
 };
 
+// What an unfold or refold reports for one new entity: a type code (0 to 3 bends with a
+// radius, 4 and 5 zero-radius bends) and the data of every input it came from. It owns
+// every progenitor_data it holds.
+class unfold_annotation_data : public KRV::KRV_heap {
+public:
+    unfold_annotation_data(std::int32_t type, std::vector<progenitor_data*> progenitors);
+    ~unfold_annotation_data();
+    unfold_annotation_data(const unfold_annotation_data&) = delete;
+    unfold_annotation_data& operator=(const unfold_annotation_data&) = delete;
+
+    std::int32_t get_type() const { return m_type; }
+    int num_progenitors() const { return static_cast<int>(m_progenitors.size()); }
+    // Null, with a bad-argument outcome, outside the list; a null element answers null
+    // with a good outcome.
+    progenitor_data* get_nth_progenitor(int index, outcome& result) const;
+
+private:
+    std::int32_t m_type;
+    std::vector<progenitor_data*> m_progenitors;
+};
+
 } // namespace ZOV_ANNO
+
+// The kernel's unfold operation as the creator sees it: whether this unfold handles
+// zero-radius bends (a test sets it).
+class ZOV_UNFOLD : public KRV::KRV_heap {
+public:
+    bool process_zero_radius_bend() const { return m_zeroRadius; }
+    void set_process_zero_radius_bend(bool on) { m_zeroRadius = on; }
+
+private:
+    bool m_zeroRadius = false;
+};

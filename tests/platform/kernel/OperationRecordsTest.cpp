@@ -281,6 +281,31 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              EXPECT_EQ(out, nullptr);
              EXPECT_FALSE(sweep.get_nth_extra_progenitors(0, out));
          }},
+        {"unfold data owns its progenitors, answers each by index and says when there is none",
+         [](OperationRecordsTest&) {
+             g_deletedRecords = 0;
+             auto* first = new ZOV_ANNO::progenitor_data(3);
+             first->set_anno_info_base(new CountedRecord(1));
+             {
+                 ZOV_ANNO::unfold_annotation_data unfold(5, {first, nullptr});
+                 EXPECT_EQ(unfold.get_type(), 5);
+                 ASSERT_EQ(unfold.num_progenitors(), 2);
+                 outcome result(KRV_ERR_BAD_ARGUMENT);
+                 EXPECT_EQ(unfold.get_nth_progenitor(0, result), first);
+                 EXPECT_TRUE(result.ok());
+                 EXPECT_EQ(unfold.get_nth_progenitor(1, result), nullptr);
+                 EXPECT_TRUE(result.ok());
+                 for (int outside : {-1, 2}) {
+                     EXPECT_EQ(unfold.get_nth_progenitor(outside, result), nullptr);
+                     EXPECT_EQ(result.error_number(), KRV_ERR_BAD_ARGUMENT) << outside;
+                 }
+             }
+             EXPECT_EQ(g_deletedRecords, 1);
+             ZOV_UNFOLD op;
+             EXPECT_FALSE(op.process_zero_radius_bend());
+             op.set_process_zero_radius_bend(true);
+             EXPECT_TRUE(op.process_zero_radius_bend());
+         }},
         {"the topology hook calls the one installed handler",
          [](OperationRecordsTest& t) {
              g_hooked.clear();
