@@ -24,3 +24,8 @@ void TQxSliceVertexTagAttrib::SetFirstCurvePositionRank(std::uint16_t count, std
         f.m_positions.front().SetOrder(order);
     });
 }
+
+void TQxSliceVertexTagAttrib::SetCurvePosition(std::size_t j, const KRVTQxSliceCurvePosition& position) {
+    if (j >= CurvePositions().size()) return;
+    Modify([j, &position](auto& f) { f.m_positions[j] = position; });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,4 +64,6 @@ public:
     // The slice builders rank the vertices after sorting them and write the rank into the
     // first place (recorded for undo first); a tag without places is left as it is.
     void SetFirstCurvePositionRank(std::uint16_t count, std::uint16_t order);
+    // Replaces place j whole (recorded for undo first); nothing for a place the tag lacks.
+    void SetCurvePosition(std::size_t j, const KRVTQxSliceCurvePosition& position);
 };

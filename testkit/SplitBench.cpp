@@ -16,16 +16,6 @@ void InKernelCall(const std::function<void()>& f) {
     if (!KRV::api_bracket([&] { f(); }).ok()) throw std::runtime_error("a split fixture step failed");
 }
 
-template <class T>
-std::vector<T*> Listed(outcome (*get)(ENTITY*, ENTITY_LIST&), ENTITY* root) {
-    ENTITY_LIST list;
-    get(root, list);
-    std::vector<T*> out;
-    for (int i = 0; i < list.count(); ++i)
-        if (auto* t = dynamic_cast<T*>(list[i])) out.push_back(t);
-    return out;
-}
-
 } // namespace
 
 TQxSplitImprint::TQxSplitImprint(TQxProgenitorBldrSplit* given) {
@@ -34,11 +24,11 @@ TQxSplitImprint::TQxSplitImprint(TQxProgenitorBldrSplit* given) {
         toolSheet = KRV::make_sheet({{-1, -1, 0.5}, {2, -1, 0.5}, {2, 2, 0.5}, {-1, 2, 0.5}});
         toolWire = KRV::make_wire({{-1, 0.5, 0.5}, {2, 0.5, 0.5}}, false);
     });
-    faces = Listed<FACE>(api_get_faces, blank);
-    edges = Listed<EDGE>(api_get_edges, blank);
-    vertices = Listed<VERTEX>(api_get_vertices, blank);
-    toolFace = Listed<FACE>(api_get_faces, toolSheet).front();
-    toolEdge = Listed<EDGE>(api_get_edges, toolWire).front();
+    faces = TQxListedOf<FACE>(api_get_faces, blank);
+    edges = TQxListedOf<EDGE>(api_get_edges, blank);
+    vertices = TQxListedOf<VERTEX>(api_get_vertices, blank);
+    toolFace = TQxListedOf<FACE>(api_get_faces, toolSheet).front();
+    toolEdge = TQxListedOf<EDGE>(api_get_edges, toolWire).front();
     std::uint32_t n = 11;
     for (FACE* f : faces) names.names[f] = KRVTQxEmbeddedName(n++);
     n = 21;

@@ -4,12 +4,25 @@
 #include <vector>
 
 #include "builders/split/TagBldrSplit.h"
+#include "platform/kernel/EntityList.h"
+#include "platform/kernel/KernelError.h"
 #include "platform/kernel/ModellingStep.h"
 #include "platform/kernel/Topology.h"
 #include "platform/kernel/Vectors.h"
 #include "testkit/BuilderBench.h"
 
 class IMPRINT_ANNOTATION;
+
+// The entities of class T that a topology query lists under the root, in its order.
+template <class T>
+std::vector<T*> TQxListedOf(outcome (*get)(ENTITY*, ENTITY_LIST&), ENTITY* root) {
+    ENTITY_LIST list;
+    get(root, list);
+    std::vector<T*> out;
+    for (int i = 0; i < list.count(); ++i)
+        if (auto* t = dynamic_cast<T*>(list[i])) out.push_back(t);
+    return out;
+}
 
 // An imprint's inputs and what it leaves, for the split builders: a blank unit block
 // named by the application (faces 11 to 16, edges 21 to 32, vertices 41 to 48, in the

@@ -273,6 +273,8 @@ double EDGE::length() const {
     return m_curve != nullptr ? m_curve->equation().length(param_on_curve(m_t0), param_on_curve(m_t1)) : 0.0;
 }
 
+KRV::position EDGE::mid_pos() const { return eval_position((m_t0 + m_t1) / 2); }
+
 VERTEX::VERTEX(APOINT* point) : m_point(point) {
     if (point != nullptr) point->add_owner(this);
 }

@@ -250,6 +250,9 @@ public:
     KRV::position end_pos() const;
     // Along the curve from start to end; 0 without a curve.
     double length() const;
+    // The point the edge gives for itself: the one at its middle parameter (without a
+    // curve, the start vertex's).
+    KRV::position mid_pos() const;
 
     KRV_TOPOLOGY_PROTOCOL
 

@@ -189,6 +189,8 @@ TEST_F(KernelTest, AReversedEdgeRunsAgainstItsCurve) {
         EXPECT_TRUE(KRV::same_point(e->eval_position(middle), eq.eval_position(-middle)));
         EXPECT_NEAR(KRV::edge_param(e, e->eval_position(middle)), middle, 1e-9);
         EXPECT_NEAR(e->length(), c.length, 1e-9);
+        // The point the edge gives for itself is its middle.
+        EXPECT_TRUE(KRV::same_point(e->mid_pos(), e->eval_position(middle)));
 
         // A coedge along the edge starts off the way the edge does; one against it the other way.
         auto* along = new COEDGE(e, FORWARD);
