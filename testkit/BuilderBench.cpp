@@ -644,3 +644,28 @@ void TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::v
         if (found != m_faceTracking.end() && !found->second.unique) out.push_back(e);
     }
 }
+
+bool TQxBuilderServices::is_WireBody(ENTITY* entity) {
+    TQxRecordingHost::is_WireBody(entity);
+    return is_wire_body(entity);
+}
+
+bool TQxBuilderServices::SortEntitiesByLocationOnSketchPlane(const PdGePlane* plane,
+                                                             const std::vector<ENTITY*>& entities,
+                                                             std::vector<int>& ranks) {
+    TQxRecordingHost::SortEntitiesByLocationOnSketchPlane(plane, entities, ranks);
+    for (std::size_t i = 0; i < entities.size() && i < ranks.size(); ++i) {
+        int rank = 0;
+        m_sketchRanks.Read(entities[i], &rank);
+        ranks[i] = rank;
+    }
+    return true;
+}
+
+bool TQxBuilderServices::disambiguate_two_points_on_traversals(const PdGePoint3d& a, const PdGePoint3d& b, BODY* body,
+                                                               const PdGePoint3d& first, const PdGePoint3d& second,
+                                                               bool& aFacesStart) {
+    TQxRecordingHost::disambiguate_two_points_on_traversals(a, b, body, first, second, aFacesStart);
+    if (m_disambiguationSet) aFacesStart = m_disambiguationFlag;
+    return m_disambiguation;
+}

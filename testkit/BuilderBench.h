@@ -197,6 +197,23 @@ public:
     bool ATTRIB_HVX_SMFaceTacking_IsUnique(ENTITY* entity) override;
     void ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::vector<ENTITY*>& in, std::vector<ENTITY*>& out) override;
 
+    // The slice and contour-match builders' answers: a wire body is the kernel's (wires, no
+    // lumps); the sketch plane's order writes into ranks[i] the rank a test set for
+    // entities[i] (0 for one it did not set); the disambiguation of two points answers
+    // what a test set (false and the flag left as it came, unless set).
+    bool is_WireBody(ENTITY* entity) override;
+    void SetSketchRank(const ENTITY* entity, int rank) { m_sketchRanks.Set(entity, rank); }
+    bool SortEntitiesByLocationOnSketchPlane(const PdGePlane* plane, const std::vector<ENTITY*>& entities,
+                                             std::vector<int>& ranks) override;
+    void SetDisambiguation(bool answer, bool aFacesStart) {
+        m_disambiguation = answer;
+        m_disambiguationFlag = aFacesStart;
+        m_disambiguationSet = true;
+    }
+    bool disambiguate_two_points_on_traversals(const PdGePoint3d& a, const PdGePoint3d& b, BODY* body,
+                                               const PdGePoint3d& first, const PdGePoint3d& second,
+                                               bool& aFacesStart) override;
+
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
@@ -219,6 +236,10 @@ private:
     };
     std::map<const ENTITY*, FaceTracking> m_faceTracking;
     std::uint32_t m_faceTrackingGroups = 0;
+    TQxEntityValues<int> m_sketchRanks;
+    bool m_disambiguation = false;
+    bool m_disambiguationFlag = true;
+    bool m_disambiguationSet = false;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.
