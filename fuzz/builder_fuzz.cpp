@@ -39,6 +39,11 @@
 #include "builders/sheetmetal/TagBldrFlangeBend.h"
 #include "builders/split/TagBldrOvrinFreeform.h"
 #include "builders/split/TagBldrXPartCopy.h"
+#include "builders/split/TagBldrSlice.h"
+#include "builders/split/TagBldrSliceS.h"
+#include "builders/split/TagBldrContourMatch.h"
+#include "attributes/ContourMatchAttrib.h"
+#include "platform/geometry/PdGePlane.h"
 #include "builders/sheetmetal/TagBldrUnfold.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
@@ -815,6 +820,79 @@ bool RunSplit(Pass& p) {
     return kept;
 }
 
+// The slice family: slice carriers (a picked edge's curve or none, some with their status
+// bits set) and contour-match marks of any kind on picked entities, in imprints of its
+// own beside the picked annotations; then one of the slice builder (scope 1, 15 or the
+// pass's), the contour imprint (16), slice-S on a picked entity or body, or the wire-body
+// builder (17) over picked entities, twice over for the last (a second call must start
+// from empty groups). The imprints are lost again at its end, as the split row's are.
+bool RunSlice(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::vector<ENTITY*> imprints;
+    std::vector<ENTITY*> picked;
+    const outcome made = KRV::api_bracket([&] {
+        for (std::size_t n = Count(p.in, 4, 16); n > 0; --n) {
+            auto* edge = dynamic_cast<EDGE*>(p.op.PickTopology(p.in));
+            CURVE* curve = p.in.Bit() && edge != nullptr ? edge->geometry() : nullptr;
+            auto id = [&] {
+                return KRVTQxSliceProgenitorId(KRVTQxEmbeddedName(p.in.Pick(3)),
+                                               static_cast<KRVTQxSliceProgenitorId::EEntityType>(p.in.Pick(4)));
+            };
+            auto* a = new TQxAttribTagSliceProgenitor(p.op.PickTopology(p.in), id(), curve, p.in.Bit() ? curve : nullptr);
+            if (p.in.Bit()) a->set_state(1 + static_cast<int>(p.in.Pick(3)));
+            auto* b = new TQxAttribTagSliceProgenitor(p.op.PickTopology(p.in), id(), p.in.Bit() ? curve : nullptr, nullptr);
+            KRVTQxGenTag tag;
+            tag.SetProfilePathDumTag(p.in.Pick(3), p.in.Pick(3), p.in.Bit() ? 0x1 : 0x2);
+            new TQxContourMatchAttrib(p.op.PickTopology(p.in), p.in.Pick(6), tag, KRVTQxEmbeddedName(p.in.Pick(3)));
+            imprints.push_back(new IMPRINT_ANNOTATION(p.in.Bit() ? static_cast<ENTITY*>(a) : b, b, p.op.PickTopology(p.in)));
+            picked.push_back(p.op.PickTopology(p.in));
+        }
+    });
+    if (!made.ok()) return false;
+    std::vector<ENTITY*> annotations = p.annotations;
+    annotations.insert(annotations.end(), imprints.begin(), imprints.end());
+    bool kept = true;
+    switch (p.in.Pick(4)) {
+    case 0: {
+        TQxTagBldrSlice b(p.in.Bit() ? 1 : p.in.Bit() ? 15 : p.scope, p.feature, names);
+        kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
+        break;
+    }
+    case 1: {
+        TQxTagBldrContourMatchImprint b(p.in.Bit() ? 16 : p.scope, p.feature, names);
+        kept = KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
+        break;
+    }
+    case 2: {
+        TQxTagBldrSliceS b(p.in.Bit() ? 1 : p.scope, p.feature, names);
+        b.SetNamingVersion(p.version);
+        KRVProgenitorData blank, tool;
+        blank.m_entity = p.op.PickTopology(p.in);
+        blank.m_kindFlag = p.in.Pick(2);
+        blank.m_parameter = p.Coordinate();
+        tool.m_nodeId = p.in.Pick(3);
+        tool.m_order = static_cast<std::uint16_t>(p.in.Pick(3));
+        ENTITY* target = p.in.Bit() ? static_cast<ENTITY*>(p.PickBody()) : p.op.PickTopology(p.in);
+        kept = TQxTagBldrSliceS::s_TagEntity(p.Builder(b), target, blank, tool);
+        break;
+    }
+    default: {
+        TQxTagBldrContourMatchWireBodies b(p.in.Bit() ? 17 : p.scope, p.feature, names);
+        const PdGePlane plane(p.Point(), PdGeVector3d(0, 0, 1));
+        for (int call = 0; call < 2; ++call)
+            kept = TQxTagBldrContourMatchWireBodies::s_Tag(p.Builder(b), picked, p.PickBody(), p.Point(), p.Point(),
+                                                           p.in.Bit() ? &plane : nullptr) &&
+                   kept;
+        break;
+    }
+    }
+    KRV::test_clear_hooks();
+    KRV::api_bracket([&] {
+        for (ENTITY* a : imprints) a->lose();
+    });
+    return kept;
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -876,6 +954,7 @@ const BuilderRow c_builders[] = {
          b.SetNamingVersion(p.version);
          return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
      }},
+    {"slice", Inputs::eAnnotations, nullptr, &RunSlice},
 };
 
 // ---- a pass's inputs
