@@ -106,10 +106,9 @@ void TQxTagBldrSlice::NameSliced(ANNOTATION* annotation, TQxSliceGroupMap& group
                 if (carrier == nullptr || !LendsCurves(carrier)) return;
                 first = carrier->fields().m_first;
                 second = carrier->fields().m_second;
-                for (ENTITY* curve : {first, second})
-                    if (curve != nullptr)
-                        positions.emplace_back(
-                            GetCurvePosition(dynamic_cast<CURVE*>(curve), static_cast<VERTEX*>(made), true), 1, 1);
+                for (ENTITY* held : {first, second})
+                    if (const auto* curve = dynamic_cast<const CURVE*>(held))
+                        positions.emplace_back(GetCurvePosition(curve, static_cast<VERTEX*>(made), true), 1, 1);
             };
             lend(a, key.blankFirst, key.blankSecond);
             lend(b, key.toolFirst, key.toolSecond);
