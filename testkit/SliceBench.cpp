@@ -52,5 +52,25 @@ BODY* TQxSliceBench::ClosedWire(const KRV::position& centre) {
     return Keep(b);
 }
 
+BODY* TQxSliceBench::ShellWire(const std::vector<KRV::position>& points) {
+    BODY* b = nullptr;
+    Made([&] {
+        auto* wire = new WIRE;
+        VERTEX* at = KRV::make_vertex(points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            VERTEX* next = KRV::make_vertex(points[i]);
+            wire->add_coedge(new COEDGE(KRV::make_straight_edge(at, next), FORWARD));
+            at = next;
+        }
+        auto* shell = new SHELL;
+        shell->add_wire(wire);
+        auto* lump = new LUMP;
+        lump->add_shell(shell);
+        b = new BODY;
+        b->add_lump(lump);
+    });
+    return Keep(b);
+}
+
 std::vector<EDGE*> TQxSliceBench::EdgesOf(ENTITY* root) { return TQxListedOf<EDGE>(api_get_edges, root); }
 std::vector<VERTEX*> TQxSliceBench::VerticesOf(ENTITY* root) { return TQxListedOf<VERTEX>(api_get_vertices, root); }

@@ -30,6 +30,8 @@ public:
     // (a circle of radius 1 around `centre` in z, starting and ending at one vertex).
     BODY* Wire(const std::vector<KRV::position>& points, bool closed = false);
     BODY* ClosedWire(const KRV::position& centre);
+    // A body whose one lump's one shell holds a wire of straight edges through the points.
+    BODY* ShellWire(const std::vector<KRV::position>& points);
     static std::vector<EDGE*> EdgesOf(ENTITY* root);
     static std::vector<VERTEX*> VerticesOf(ENTITY* root);
     // Runs f in a kernel call of its own; a failure throws.

@@ -62,6 +62,7 @@ TEST_F(SliceCarrierTest, IdsAndCurvesByVersionAndEntity) {
     Generated(namedWireEdge, 55);
     bench->names.names[namedWireEdge] = N(8);
     VERTEX* wireVertex = wireEdge->start();
+    EDGE* shellWireEdge = TQxSliceBench::EdgesOf(bench->ShellWire({{5, 5, 0}, {6, 5, 0}}))[0];
     EDGE* sheetEdge = TQxSliceBench::EdgesOf(bench->toolSheet)[0];
     bench->names.names[sheetEdge] = N(9);
     const KRV::vector3d z(0, 0, 1), x(1, 0, 0);
@@ -91,6 +92,7 @@ TEST_F(SliceCarrierTest, IdsAndCurvesByVersionAndEntity) {
         {"tool vertex: the blank's number", e02, toolVertex, Id(5, 0, Id::eVertex), eLine},
         {"wire edge without a name", e02, wireEdge, Id(0, 0, Id::eEdge), eOwnCurve},
         {"wire vertex without a name", e02, wireVertex, Id(0, 0, Id::eVertex), eNone},
+        {"a shell's wire edge without a name", e02, shellWireEdge, Id(0, 0, Id::eEdge), eOwnCurve},
         {"wire edge with a name", e02, namedWireEdge, Id(N(8), Id::eEdge), eOwnCurve},
         {"another body's edge", e02, sheetEdge, Id(N(9), Id::eEdge), eOwnCurve},
         {"a face under 02", e02, bench->faces[0], Id(N(11), Id::eFace), eNone},
