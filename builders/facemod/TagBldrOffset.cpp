@@ -486,6 +486,7 @@ void TQxTagBldrOffset::AttachEmbeddedNameAttributes(FACE* face) {
         TQxTagBldrThicken::AttachEmbeddedNameAttributes(face);
         return;
     }
+    if (face == nullptr) return;
     KRVTQxEmbeddedNameBuilder* names = GetEmbeddedNameBuilder();
     auto nameOf = [&](ENTITY* e) { return names != nullptr ? names->GetEmbeddedName(e) : KRVTQxEmbeddedName(); };
     auto attach = [&](ENTITY* e, bool free) {
