@@ -45,6 +45,8 @@
 #include "attributes/ContourMatchAttrib.h"
 #include "platform/geometry/PdGePlane.h"
 #include "builders/sheetmetal/TagBldrUnfold.h"
+#include "builders/facemod/TagBldrHollow.h"
+#include "builders/facemod/TagBldrOffset.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -714,6 +716,63 @@ bool RunThicken(Pass& p) {
     return TQxTagBldrThicken::s_RemoveEmbeddedNameAttributes(builder, face) && ok;
 }
 
+// The offset and hollow builders on the pass's annotations and their own (copy, split,
+// tolerance, imprint, removal, tweak, extended-face and split-vertex ones whose roles are
+// often embedded-name carriers of picked topology): an offset pass of either version in a
+// picked strategy, with up to two input faces and the carriers put on a picked face and
+// taken away around it, or a hollow pass over picked excluded, named and thick faces,
+// mostly in the scopes they act in.
+bool RunOffset(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    static const AnnotationMaker offset[] = {
+        &MakeAnnotation<COPY_ANNOTATION>,        &MakeAnnotation<SPLIT_ANNOTATION>,
+        &MakeAnnotation<REVERT_TOL_ANNO>,        &MakeAnnotation<IMPRINT_ANNOTATION>,
+        &MakeAnnotation<REM_ANNO_EDGE>,          &MakeAnnotation<REM_ANNO_VERTEX>,
+        &MakeAnnotation<TWEAK_ANNO_FACE>,        &MakeAnnotation<SHL_ANNO_EXTENDED_FACE>,
+        &MakeAnnotation<SPLIT_VERTEX_ANNO_FACE>,
+    };
+    KRV::test_clear_hooks();
+    const outcome made = KRV::api_bracket([&] {
+        TQxProgenitorBldrThicken carriers(names);
+        for (std::size_t n = Count(p.in, 8, 32); n > 0; --n) {
+            std::array<ENTITY*, 7> roles{};
+            for (ENTITY*& r : roles)
+                r = p.in.Bit() ? carriers.make_progenitor_tag(p.op.PickTopology(p.in)) : p.op.PickEntity(p.in);
+            p.annotations.push_back(offset[p.in.Pick(std::size(offset))](p.op.shape->step, roles));
+        }
+    });
+    if (!made.ok()) TQxFuzzFail("the offset annotations were not made:", made.info());
+    const std::uint8_t failing = p.in.Byte();
+    if ((failing & 0x80) != 0) KRV::test_fail_next_call(c_injected, failing & 0x3F);
+    std::vector<FACE*> faces;
+    for (std::size_t n = p.in.Pick(3); n > 0; --n) faces.push_back(p.PickOf<FACE>());
+    if (p.in.Bit()) {
+        std::map<FACE*, double> thickness;
+        std::vector<FACE*> excluded;
+        std::vector<FACE*> named = {p.PickOf<FACE>()};
+        for (FACE* f : faces) {
+            thickness[f] = 0.25;
+            (p.in.Bit() ? excluded : named).push_back(f);
+        }
+        TQxTagBldrHollow b(p.in.Usual({2, p.scope}), p.feature, thickness, 0.1, p.PickBody(), excluded, named, names);
+        b.SetNamingVersion(p.version);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
+    }
+    const std::uint32_t scope = p.in.Usual({7, 9, p.scope});
+    const bool useThicken = p.in.Bit();
+    const bool towards = p.in.Bit();
+    const bool both = p.in.Bit();
+    std::unique_ptr<TQxTagBldrOffset> b;
+    if (p.flag) b = std::make_unique<TQxTagBldrOffset_01>(scope, p.feature, names, towards, both, false);
+    else b = std::make_unique<TQxTagBldrOffset>(scope, p.feature, names, towards, both, false);
+    b->SetNamingVersion(p.version);
+    TQxTagBldrThicken* builder = p.Builder(*b);
+    FACE* face = p.PickOf<FACE>();
+    bool ok = TQxTagBldrThicken::s_AttachEmbeddedNameAttributes(builder, face);
+    ok = TQxTagBldrThicken::s_ProcessAnnotations(builder, p.annotations, 0.5, p.PickBody(), faces, useThicken) && ok;
+    return TQxTagBldrThicken::s_RemoveEmbeddedNameAttributes(builder, face) && ok;
+}
+
 // The counter-numbered builders of bodies no operation annotated: a freeform body, or copied
 // bodies with node ids (fewer, as many or more than bodies), over the operation's bodies or
 // none; then the participants of a picked entity's first name (or of the entity itself).
@@ -955,6 +1014,7 @@ const BuilderRow c_builders[] = {
          return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
      }},
     {"slice", Inputs::eAnnotations, nullptr, &RunSlice},
+    {"offset and hollow", Inputs::eAnnotations, nullptr, &RunOffset},
 };
 
 // ---- a pass's inputs

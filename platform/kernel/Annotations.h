@@ -218,6 +218,7 @@ KRV_ANNOTATION_CLASS(REM_ANNO_EDGE, REM_ANNOTATION, 3)
 };
 KRV_ANNOTATION_CLASS(REM_ANNO_VERTEX, REM_ANNOTATION, 3)
     ENTITY* vertex() const { return entity(0); }
+    ENTITY* progenitors() const { return entity(1); }
 };
 
 // Role: the tilted face or a list of them.

@@ -14,6 +14,7 @@
 #include "platform/kernel/ApiBracket.h"
 #include "testkit/ThickenBench.h"
 #include "tests/builders/BenchTest.h"
+#include "tests/builders/facemod/FaceModStepFixture.h"
 
 namespace thicken_test {
 
@@ -21,12 +22,9 @@ inline const KRVTQxFeatureIdentifier& OurFeature() {
     static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{7, 1}});
     return f;
 }
-inline const KRVTQxFeatureIdentifier& EarlierFeature() {
-    static const KRVTQxFeatureIdentifier f = tqx_testkit::Id({{3, 1}});
-    return f;
-}
-inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
-using Names = std::vector<KRVTQxEmbeddedName>;
+using facemod_test::EarlierFeature;
+using facemod_test::N;
+using facemod_test::Names;
 
 // What a thicken tag says, for comparison: the flags as the tag builds them from
 // isOffset and vertexGeneratedFace (a face, no local operation).
@@ -63,30 +61,51 @@ inline std::vector<ThickenTag> ThickenTags(const ENTITY* e, const KRVTQxFeatureI
     return out;
 }
 
-// The face-modification host with a fresh bench of the family's and the family's
-// progenitor builder registered; each test may start over.
-template <class Bench>
-class BenchTest : public bench_test::HostInHistory<TQxFaceModHost> {
+// A host of the face-modification kind with a fresh bench of the family's and the family's
+// progenitor builder registered; each test may start over. The bench has the operation's
+// modelling step (`step`) and name builder (`names`).
+template <class Bench, class Host = TQxFaceModHost>
+class BenchTest : public bench_test::HostInHistory<Host> {
 public:
-    using HostInHistory::host;
+    using bench_test::HostInHistory<Host>::host;
     void Release() override {
         if (progenitor != nullptr) KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(progenitor);
         progenitor = nullptr;
         bench.reset();
     }
-    // A new bench, on a host without records of earlier cases, whose operation gets its
-    // carriers from `create(names)`.
-    template <class Create>
-    void Start(Create create) {
+    // A new bench, made from `args`, on a host without records of earlier cases, whose
+    // operation gets its carriers from `create(names)`.
+    template <class Create, class... Args>
+    void Start(Create create, Args&&... args) {
         Release();
         TagUtil::delete_tag_callbacks();
-        host = new TQxFaceModHost;
+        host = new Host;
         TagUtil::set_tag_callbacks(host);
-        bench = std::make_unique<Bench>();
+        bench = std::make_unique<Bench>(std::forward<Args>(args)...);
         progenitor = create(&bench->names);
         KRVTQxTagBuilder::SetAttribTagCallbacks(progenitor);
     }
     void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
+    // As the operation: an annotation, a list and a carrier (with its kernel state word).
+    template <class A, class... E>
+    ENTITY* Annotate(E*... roles) {
+        ENTITY* a = nullptr;
+        Made([&] { a = bench->step.template annotate<A>(static_cast<ENTITY*>(roles)...); });
+        return a;
+    }
+    EE_LIST* List(std::vector<ENTITY*> members) {
+        EE_LIST* l = nullptr;
+        Made([&] { l = bench->step.list(std::move(members)); });
+        return l;
+    }
+    ATTRIB_TAG* Carrier(ENTITY* on, std::uint32_t name, int state = 0) {
+        ATTRIB_TAG* c = nullptr;
+        Made([&] {
+            c = new TQxAttribTagEmbeddedName(on, N(name));
+            c->set_state(state);
+        });
+        return c;
+    }
 
     std::unique_ptr<Bench> bench;
     attrib_tag_callbacks* progenitor = nullptr;
@@ -107,17 +126,6 @@ public:
         if (operate) {
             ASSERT_TRUE(sheet->Thicken());
         }
-    }
-    template <class A, class... E>
-    ENTITY* Annotate(E*... roles) {
-        ENTITY* a = nullptr;
-        Made([&] { a = sheet->step.annotate<A>(static_cast<ENTITY*>(roles)...); });
-        return a;
-    }
-    EE_LIST* List(std::vector<ENTITY*> members) {
-        EE_LIST* l = nullptr;
-        Made([&] { l = sheet->step.list(std::move(members)); });
-        return l;
     }
     std::vector<ENTITY*> Roots() const { return {sheet->body}; }
     Names Used() const { return host->UsedNames(); }

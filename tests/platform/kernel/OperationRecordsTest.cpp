@@ -341,6 +341,27 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              EXPECT_EQ(out[1], c);
              EXPECT_EQ(two->get_secondary_progenitor(), b);
          }},
+        {"removal annotations name the edge or vertex, its progenitors and the moat entity",
+         [](OperationRecordsTest& t) {
+             KRV::modelling_step step;
+             PayloadTag *a = nullptr, *b = nullptr;
+             REM_ANNO_EDGE* edge = nullptr;
+             REM_ANNO_VERTEX* vertex = nullptr;
+             ASSERT_TRUE(KRV::api_bracket([&] {
+                 a = new PayloadTag(t.face, 1);
+                 b = new PayloadTag(t.other, 2);
+                 edge = step.annotate<REM_ANNO_EDGE>(static_cast<ENTITY*>(t.edge), static_cast<ENTITY*>(a),
+                                                     static_cast<ENTITY*>(b));
+                 vertex = step.annotate<REM_ANNO_VERTEX>(static_cast<ENTITY*>(t.edge->start()),
+                                                         static_cast<ENTITY*>(b), static_cast<ENTITY*>(a));
+             }).ok());
+             EXPECT_EQ(edge->edge(), t.edge);
+             EXPECT_EQ(edge->progenitors(), a);
+             EXPECT_EQ(edge->moat_entity(), b);
+             EXPECT_EQ(vertex->vertex(), t.edge->start());
+             EXPECT_EQ(vertex->progenitors(), b);
+             EXPECT_EQ(vertex->moat_entity(), a);
+         }},
         {"the wrapper mark and the annotation tie sit at level 3",
          [](OperationRecordsTest& t) {
              ATTRIB* wrapper = nullptr;
