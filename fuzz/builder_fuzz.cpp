@@ -21,6 +21,8 @@
 #include "attributes/AttribTagCarriers.h"
 #include "builders/facemod/TagBldrBlend.h"
 #include "builders/facemod/TagBldrTaper.h"
+#include "builders/facemod/TagBldrTaperReblend.h"
+#include "builders/facemod/TagBldrTweakReblend.h"
 #include "builders/facemod/TagBldrMidSurface.h"
 #include "builders/facemod/TagBldrThickenSolid.h"
 #include "builders/framework/ProgenitorBuilder.h"
@@ -1015,6 +1017,17 @@ const BuilderRow c_builders[] = {
      }},
     {"slice", Inputs::eAnnotations, nullptr, &RunSlice},
     {"offset and hollow", Inputs::eAnnotations, nullptr, &RunOffset},
+    {"reblend", Inputs::eRecords, &MakeRecord<ReblendProgenitor>,
+     [](Pass& p) {
+         // The tweak reblend, or the taper reblend with its sub-builders (plane setting picked).
+         TrackForTaper(p);
+         TQxMapNameBuilder* names = &p.op.shape->names;
+         if (!p.flag) return RunBlend(p, TQxTagBldrTweakReblend(p.scope, p.feature, names));
+         TQxTagBldrTaperReblend b(p.scope, p.feature, names, nullptr);
+         const TQxPlaneSetting plane = PickPlaneSetting(p);
+         b.InitializeSubFeatureUtilities(p.scope, 0, p.feature, names, names, plane.number, plane.face);
+         return RunBlend(p, b);
+     }},
 };
 
 // ---- a pass's inputs

@@ -60,7 +60,8 @@ void TQxFaceModHost::get_manifold_adjacent_faces(ENTITY* entity, std::vector<FAC
     if (HasAnswerFor("get_manifold_adjacent_faces", entity))
         return TQxBuilderHost::get_manifold_adjacent_faces(entity, faces);
     TQxBuilderHost::get_manifold_adjacent_faces(entity, faces);
-    if (entity == nullptr) return;
+    // A face's answer is the builder host's: its neighbours across its manifold edges.
+    if (entity == nullptr || is_face(entity)) return;
     for (FACE* f : TQxListed<FACE>(entity, api_get_faces)) faces.push_back(f);
 }
 

@@ -18,8 +18,9 @@ class VERTEX;
 // - MakeEmbeddedName: the name builder's GetEmbeddedName (false for name 0);
 // - param_surface: the kernel's (u, v) of the point on the surface;
 // - edge_mid_position: the point halfway along the edge;
-// - get_manifold_adjacent_faces: the faces of an edge's first two coedges; the faces
-//   around any other entity;
+// - get_manifold_adjacent_faces: the faces of an edge's first two coedges; a face's
+//   neighbours across its manifold edges (the builder host's); the faces around any
+//   other entity;
 // - ProcessFaceMergeData and ProcessFaceMergeDataWithOrder: keep the first tag and lose
 //   the second (detached duplicates included), recorded as the base's face merge and the
 //   second's feature identifier (read before it goes); answer true.

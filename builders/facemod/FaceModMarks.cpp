@@ -21,18 +21,25 @@ TQxNameTagAttrib* TQxMarkAndCombine(FACE* face, const KRVTQxFeatureIdentifier& f
     });
 }
 
-void TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
+bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own) {
     TQxNameTagAttrib* nameTag = TQxNameTagAttrib::FindOn(face);
-    if (nameTag == nullptr) return;
-    TQxNameInPartition(face, [&] {
-        const ENTITY* holder = place == TQxReversedMarkPlace::eUnderNameTag ? static_cast<ENTITY*>(nameTag) : face;
-        TQxReversedFaceTagAttrib* mark = TQxReversedFaceTagAttrib::FindOn(holder);
-        if (mark != nullptr && builder.CreatedByTheFeature(mark)) {
+    if (nameTag == nullptr) return false;
+    return TQxNameInPartition(face, [&] {
+        TQxReversedFaceTagAttrib* mark = nullptr;
+        if (place == TQxReversedMarkPlace::eUnderNameTag) {
+            mark = TQxReversedFaceTagAttrib::FindOn(nameTag);
+            if (mark != nullptr && !builder.CreatedByTheFeature(mark)) mark = nullptr;
+        } else {
+            mark = TQxReversedFaceTagAttrib::FindOn(face);
+            while (mark != nullptr && !builder.CreatedByTheFeature(mark)) mark = TQxReversedFaceTagAttrib::FindNextOn(mark);
+        }
+        if (mark != nullptr) {
             if (own == TQxOwnReversedMark::eLose) mark->lose();
             else mark->SetReversed(!mark->IsReversed());
-            return;
+            return false;
         }
         TagUtil::AttributeCombinerProcessAttributes(nameTag, new TQxReversedFaceTagAttrib(face, builder.get_featureIdentifier(), true));
+        return true;
     });
 }

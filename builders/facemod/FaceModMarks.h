@@ -25,5 +25,7 @@ enum class TQxOwnReversedMark { eLose, eFlip };
 // A face turned over: the builder's own reversed mark where it looks is lost (or flipped),
 // the face being turned back; otherwise a reversed mark (true) of the builder's feature is
 // made and combined with the face's name tag. A face without a name tag is passed by.
-void TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
+// Under the name tag the one mark hung there is looked at; on the face, the first of the
+// face's reversed marks that the builder made. Answers whether a mark was made.
+bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own);

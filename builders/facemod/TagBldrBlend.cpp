@@ -42,23 +42,6 @@ std::vector<KRVTQxEmbeddedName> TQxBlendCarrierNames(const ENTITY_LIST& list) {
 
 namespace {
 
-// Logging off while the face's name is duplicated (the copy is no change to the model),
-// back on afterwards, also when the duplicate throws.
-class TQxLoggingOff {
-public:
-    TQxLoggingOff() : m_wasOn(logging_opt_on()) {
-        if (m_wasOn) set_logging(0);
-    }
-    ~TQxLoggingOff() {
-        if (m_wasOn) set_logging(1);
-    }
-    TQxLoggingOff(const TQxLoggingOff&) = delete;
-    TQxLoggingOff& operator=(const TQxLoggingOff&) = delete;
-
-private:
-    bool m_wasOn;
-};
-
 // The name the face borrows from the edge blend or split that made it.
 KRVTQxEmbeddedName BorrowedName(FACE* face) {
     if (auto* blend = annotation_cast<BLEND_ANNO_EDGE>(find_annotation(face, BLEND_ANNO_EDGE_TYPE, 3)))
@@ -75,16 +58,6 @@ FACE* AsFace(ENTITY* entity) { return is_face(entity) ? static_cast<FACE*>(entit
 TQxAttribTag_NameTagAttribCopyHolder* AsCopyHolder(ENTITY* entity) {
     return TQxAttribTag_NameTagAttribCopyHolder::is_this(entity) ? static_cast<TQxAttribTag_NameTagAttribCopyHolder*>(entity)
                                                                    : nullptr;
-}
-
-// The duplicate as a name tag; anything else a class hands back is freed here.
-TQxNameTagAttrib* NameCopyOrFree(ATTRIB* duplicate) {
-    if (auto* copy = dynamic_cast<TQxNameTagAttrib*>(duplicate)) return copy;
-    if (duplicate != nullptr) {
-        duplicate->clear_rollback();
-        delete duplicate;
-    }
-    return nullptr;
 }
 
 // Appends the holder unless one equal by content is there already.
@@ -111,10 +84,11 @@ ATTRIB_TAG* TQxProgenitorBldrBlend::MakeFaceCarrier(FACE* face) {
         if (TQxNameTagAttrib* tag = TQxNameTagAttrib::FindOn(face)) {
             ATTRIB* duplicate = nullptr;
             {
-                TQxLoggingOff off;
+                // The copy is no change to the model.
+                TQxLoggingOffScope off;
                 duplicate = tag->CopyNameToEntity(nullptr);
             }
-            if (TQxNameTagAttrib* copy = NameCopyOrFree(duplicate))
+            if (TQxNameTagAttrib* copy = TQxNameCopyOrFree(duplicate))
                 return new TQxAttribTag_NameTagAttribCopyHolder(face, name, copy);
         }
     } else {
@@ -123,7 +97,9 @@ ATTRIB_TAG* TQxProgenitorBldrBlend::MakeFaceCarrier(FACE* face) {
     return name.IsNull() ? nullptr : new TQxAttribTagEmbeddedName(face, name);
 }
 
-ATTRIB_TAG* TQxProgenitorBldrBlend::copy_progenitor_tag(ENTITY* entity) {
+ATTRIB_TAG* TQxProgenitorBldrBlend::copy_progenitor_tag(ENTITY* entity) { return CopyNameCarrier(entity); }
+
+ATTRIB_TAG* TQxProgenitorBldrBlend::CopyNameCarrier(ENTITY* entity) {
     return TQxCopyOwnCarrier<TQxAttribTagEmbeddedName>(entity, eCarrierTopology);
 }
 
@@ -259,7 +235,7 @@ TQxNameTagAttrib* TQxTagBldrBlend::ProcessBlendFaceMerge(FACE* face, const TQxCo
     for (TQxAttribTag_NameTagAttribCopyHolder* holder : holders) {
         if (holder == nullptr || holder->GetHeldNameTag() == nullptr) continue;
         TQxNameInPartition(face, [&] {
-            TQxNameTagAttrib* copy = NameCopyOrFree(holder->GetHeldNameTag()->CopyNameToEntity(nullptr));
+            TQxNameTagAttrib* copy = TQxNameCopyOrFree(holder->GetHeldNameTag()->CopyNameToEntity(nullptr));
             if (copy == nullptr) return;
             TagUtil::ProcessFaceMergeData(GetNamingVersion(), face, current, copy, false);
             current = TQxNameTagAttrib::FindOn(face);

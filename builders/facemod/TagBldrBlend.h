@@ -50,6 +50,9 @@ public:
     ATTRIB_TAG* make_progenitor_tag(ENTITY* entity) override;
     // A copy of the entity's own plain name carrier; copy holders are never copied.
     ATTRIB_TAG* copy_progenitor_tag(ENTITY* entity) override;
+    // That copy, for the progenitor builders that answer the kernel's copy request as a
+    // blend's does.
+    static ATTRIB_TAG* CopyNameCarrier(ENTITY* entity);
     KRVTQxEmbeddedNameBuilder* NameBuilder() const { return m_nameBuilder; }
 
 private:
@@ -228,8 +231,20 @@ class TQxTagBldrBlend_04 : public TQxTagBldrBlend_03 {
 public:
     using TQxTagBldrBlend_03::TQxTagBldrBlend_03;
     void ProcessAnnotatedEntities(const void* context) override;
-    // Slot 8: resolves faces left with equal tags (nothing yet).
+    // Slot 8: blend faces left with equal blend tags are told apart by (order, count)
+    // along the boundary of a face they all touch; a group without such a face, a start
+    // edge or a complete walk keeps (0, 0). Every order follows the host's listings.
     virtual void HandleFacesWithDuplicateTags();
+
+protected:
+    // The face every face of the group touches, by this version's rule; null for none.
+    // Here: exactly one, leaving out faces that carry a blend tag of this feature.
+    virtual FACE* CommonNeighbour(const std::vector<FACE*>& group);
+    // Whether the face's first blend tag is of exactly this feature.
+    bool CarriesOwnBlendTag(const FACE* face) const;
+
+private:
+    void OrderAlongNeighbour(FACE* neighbour, const std::vector<FACE*>& group);
 };
 
 class TQxTagBldrBlend_05 : public TQxTagBldrBlend_04 {
@@ -244,4 +259,13 @@ protected:
 class TQxTagBldrBlend_06 : public TQxTagBldrBlend_05 {
 public:
     using TQxTagBldrBlend_05::TQxTagBldrBlend_05;
+    // The tail of slot 2 for a caller that feeds slots 6 and 7 itself and reports the used
+    // names itself: the boundary step with those names, the feature prefix on the
+    // combined body (when there is one), then slot 8.
+    void BlendPostProcessForTweakReblend(TQxUsedNames& used);
+
+protected:
+    // Several common faces are narrowed: those with a blend tag of this feature go, then
+    // the named ones with the least identifier stay and the merge selection picks.
+    FACE* CommonNeighbour(const std::vector<FACE*>& group) override;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "attributes/AttribTagCarriers.h"
 #include "attributes/BlendTagAttrib.h"
@@ -22,6 +23,17 @@ constexpr std::uint32_t Kinds(std::initializer_list<std::uint32_t> kinds) {
     return bits;
 }
 constexpr std::uint32_t c_face = 1, c_edge = 2, c_vertex = 3, c_other = 0;
+
+// The coedge of the face, over its loops in the kernel's order, whose edge is `edge`.
+COEDGE* CoedgeOf(FACE* face, const EDGE* edge) {
+    for (LOOP* loop = face->loop(); loop != nullptr; loop = loop->next())
+        for (COEDGE *first = loop->start(), *c = first; c != nullptr;) {
+            if (c->edge() == edge) return c;
+            c = c->next();
+            if (c == first) break;
+        }
+    return nullptr;
+}
 } // namespace
 
 const std::vector<TQxBlendKindRow>& TQxBlendKindRows() {
@@ -211,15 +223,7 @@ bool TQxTagBldrBlend_03::TagBoundaryVertex(VERTEX* vertex, FACE* face, TQxUsedNa
         return e != nullptr && (e->start() == vertex || e->end() == vertex);
     });
     if (shared == common.end()) return false;
-    COEDGE* coedge = nullptr;
-    for (LOOP* loop = face->loop(); loop != nullptr && coedge == nullptr; loop = loop->next()) {
-        COEDGE* c = loop->start();
-        do {
-            if (c == nullptr) break;
-            if (c->edge() == *shared) coedge = c;
-            c = c->next();
-        } while (coedge == nullptr && c != loop->start());
-    }
+    COEDGE* coedge = CoedgeOf(face, *shared);
     if (coedge == nullptr) return false;
     KRVTQxEmbeddedName name;
     TagUtil::MakeEmbeddedName(GetEmbeddedNameBuilder(), neighbour, name);
@@ -348,7 +352,145 @@ void TQxTagBldrBlend_04::ProcessAnnotatedEntities(const void* context) {
     HandleFacesWithDuplicateTags();
 }
 
-void TQxTagBldrBlend_04::HandleFacesWithDuplicateTags() {}
+namespace {
+
+using Faces = std::vector<FACE*>;
+
+template <class T>
+bool Holds(const std::vector<T*>& list, const T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The faces the host lists as manifold-adjacent to the face, each once, in its order.
+Faces ManifoldNeighbours(FACE* face) {
+    Faces listed, once;
+    TagUtil::get_manifold_adjacent_faces(static_cast<ENTITY*>(face), listed);
+    for (FACE* f : listed)
+        if (f != nullptr && !Holds(once, f)) once.push_back(f);
+    return once;
+}
+
+// The faces next to every face of the group, in the host's order for the first face;
+// faces `leftOut` answers true for never count. An empty intersection ends the search.
+Faces CommonAdjacent(const Faces& group, const std::function<bool(FACE*)>& leftOut) {
+    Faces common;
+    for (FACE* f : ManifoldNeighbours(group.front()))
+        if (!leftOut(f)) common.push_back(f);
+    for (std::size_t i = 1; i < group.size() && !common.empty(); ++i) {
+        const Faces around = ManifoldNeighbours(group[i]);
+        common.erase(std::remove_if(common.begin(), common.end(), [&](FACE* f) { return !Holds(around, f); }),
+                     common.end());
+    }
+    return common;
+}
+
+std::vector<EDGE*> EdgesOf(FACE* face) {
+    std::vector<EDGE*> edges;
+    TagUtil::get_all_edges(face, edges);
+    return edges;
+}
+
+
+} // namespace
+
+bool TQxTagBldrBlend_04::CarriesOwnBlendTag(const FACE* face) const {
+    const TQxBlendTagAttrib* tag = TQxBlendTagAttrib::FindOn(face);
+    return tag != nullptr && tag->GetFeatureIdentifier() == get_featureIdentifier();
+}
+
+FACE* TQxTagBldrBlend_04::CommonNeighbour(const std::vector<FACE*>& group) {
+    const Faces common = CommonAdjacent(group, [this](FACE* f) { return CarriesOwnBlendTag(f); });
+    return common.size() == 1 ? common.front() : nullptr;
+}
+
+FACE* TQxTagBldrBlend_06::CommonNeighbour(const std::vector<FACE*>& group) {
+    Faces common = CommonAdjacent(group, [&](FACE* f) { return Holds(group, f); });
+    if (common.size() <= 1) return common.empty() ? nullptr : common.front();
+    common.erase(std::remove_if(common.begin(), common.end(), [this](FACE* f) { return CarriesOwnBlendTag(f); }),
+                 common.end());
+    if (common.size() == 1) return common.front();
+    // The named faces of the least identifier (shorter first), then the merge selection.
+    const KRVTQxFeatureIdentifier* least = nullptr;
+    for (FACE* f : common)
+        if (const TQxNameTagAttrib* tag = TagUtil::GetNameTagAttrib(f))
+            if (least == nullptr || tag->GetFeatureIdentifier() < *least) least = &tag->GetFeatureIdentifier();
+    FACE* pick = nullptr;
+    TQxNameTagAttrib* pickTag = nullptr;
+    for (FACE* f : common) {
+        TQxNameTagAttrib* tag = TagUtil::GetNameTagAttrib(f);
+        if (tag == nullptr || !(tag->GetFeatureIdentifier() == *least)) continue;
+        if (pick == nullptr || KRVTQxMergeSelector::Select(tag, pickTag)) {
+            pick = f;
+            pickTag = tag;
+        }
+    }
+    return pick;
+}
+
+void TQxTagBldrBlend_04::HandleFacesWithDuplicateTags() {
+    // The working record: the pass below changes tags, not the list or the identifier.
+    const std::vector<FACE*> faces = BlendFaces();
+    TQxBlendProgenitorIdGroups groups;
+    for (FACE* f : faces)
+        if (const TQxBlendTagAttrib* tag = TQxBlendTagAttrib::FindOn(f)) groups.Add(tag->GetProgenitor(), f);
+    for (const TQxBlendProgenitorIdGroups::Group& g : groups.Groups()) {
+        if (g.entities.size() < 2) continue;
+        Faces group;
+        for (ENTITY* e : g.entities) group.push_back(static_cast<FACE*>(e));
+        if (FACE* neighbour = CommonNeighbour(group)) OrderAlongNeighbour(neighbour, group);
+    }
+}
+
+void TQxTagBldrBlend_04::OrderAlongNeighbour(FACE* neighbour, const std::vector<FACE*>& group) {
+    const std::vector<EDGE*> around = EdgesOf(neighbour);
+    // Each face's shared edge is its first edge, in the host's order, that is also the
+    // neighbour's; an edge keeps the first face it was shared by.
+    std::vector<EDGE*> shared;
+    std::vector<std::pair<EDGE*, FACE*>> faceOfEdge;
+    auto mapped = [&](const EDGE* e) {
+        const auto at = std::find_if(faceOfEdge.begin(), faceOfEdge.end(), [e](const auto& p) { return p.first == e; });
+        return at == faceOfEdge.end() ? nullptr : at->second;
+    };
+    for (FACE* f : group)
+        for (EDGE* e : EdgesOf(f))
+            if (Holds(around, e)) {
+                shared.push_back(e);
+                if (mapped(e) == nullptr) faceOfEdge.emplace_back(e, f);
+                break;
+            }
+    // The start edge: the least (u, v) of its middle on the neighbour, exactly compared.
+    EDGE* start = nullptr;
+    PdGePoint2d least;
+    for (EDGE* e : shared) {
+        const PdGePoint2d p = TagUtil::param_surface(neighbour->geometry(), TagUtil::edge_mid_position(e, nullptr), nullptr);
+        if (start == nullptr || p.x < least.x || (p.x == least.x && p.y < least.y)) {
+            start = e;
+            least = p;
+        }
+    }
+    COEDGE* first = start != nullptr ? CoedgeOf(neighbour, start) : nullptr;
+    if (first == nullptr) return;
+    Faces walked;
+    // One round of the loop; the bound stops a chain that never comes back.
+    std::size_t steps = 0;
+    for (COEDGE* c = first; c != nullptr && steps <= around.size(); ++steps) {
+        if (FACE* f = mapped(c->edge())) walked.push_back(f);
+        c = c->next();
+        if (c == first) break;
+    }
+    if (walked.size() != faceOfEdge.size()) return;
+    const auto n = static_cast<std::int32_t>(walked.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        FACE* f = walked[static_cast<std::size_t>(i)];
+        TQxNameInPartition(f, [&] { TQxBlendTagAttrib::FindOn(f)->SetOrderCountData(KRVTQxOrderCountData(i + 1, n)); });
+    }
+}
+
+void TQxTagBldrBlend_06::BlendPostProcessForTweakReblend(TQxUsedNames& used) {
+    PostProcess_SurfaceBoundaryEntities(used);
+    if (CombinedSurfBody() != nullptr) PrependFeatureIdToCombinedSurfBody();
+    HandleFacesWithDuplicateTags();
+}
 
 void TQxTagBldrBlend_05::ProcessEdgeRecords(EDGE* edge, const std::vector<void*>& records, TQxUsedNames& used) {
     TQxForEachRecordOf<BlendProgenitor>(records, [&](BlendProgenitor* record) {

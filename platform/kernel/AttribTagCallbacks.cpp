@@ -80,3 +80,6 @@ void EntityInternals::forget_place(ATTRIB* attrib) {
     attrib->m_owner = nullptr;
     attrib->m_next = attrib->m_previous = nullptr;
 }
+
+void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::start_stage(int) {}
+void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::end_stage(int) {}

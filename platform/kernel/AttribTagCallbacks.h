@@ -77,3 +77,14 @@ private:
 };
 
 attrib_tag_callbacks_list& get_attrib_tag_callbacks_list();
+
+// What the kernel tells the application while a tweak with reblend runs in stages: a
+// stage (the kernel's number: 0, 1, 2) starts, and it ends. Made through the callback
+// allocator like every callback (a failed allocation makes `new` answer null); the
+// default answers nothing.
+class ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB : public toolkit_callback {
+public:
+    ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB() = default;
+    virtual void start_stage(int stage);
+    virtual void end_stage(int stage);
+};

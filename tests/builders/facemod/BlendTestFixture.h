@@ -41,15 +41,15 @@ public:
         FaceModStepTest::TearDown();
     }
     // A new block and step, and a host without records of earlier cases.
-    void Fresh() { FreshOn(new TQxFaceModHost); }
-    void FreshOn(TQxFaceModHost* newHost) {
+    void Fresh(const TQxChamferOptions& options = {}) { FreshOn(new TQxFaceModHost, options); }
+    void FreshOn(TQxFaceModHost* newHost, const TQxChamferOptions& options = {}) {
         step.reset();
         block.reset();
         TagUtil::delete_tag_callbacks();
         host = newHost;
         host->SetEdgesUnderFaceKind(true);
         TagUtil::set_tag_callbacks(host);
-        block = std::make_unique<TQxChamferedBlock>();
+        block = std::make_unique<TQxChamferedBlock>(options);
         step = std::make_unique<KRV::modelling_step>();
         annotated.clear();
     }

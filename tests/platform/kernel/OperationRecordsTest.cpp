@@ -370,6 +370,20 @@ TEST_F(OperationRecordsTest, WhatTheBuildersRelyOn) {
              EXPECT_EQ(wrapper->identity(2), ATTRIB_HVX_TYPE);
              EXPECT_FALSE(wrapper->savable());
          }},
+        {"the reblend compute-stage callback comes from the callback allocator and answers nothing",
+         [](OperationRecordsTest&) {
+             const std::int64_t before = KRV::live_callback_blocks();
+             auto* cb = new ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB;
+             ASSERT_NE(cb, nullptr);
+             EXPECT_EQ(KRV::live_callback_blocks(), before + 1);
+             cb->start_stage(0);
+             cb->end_stage(0);
+             delete cb;
+             EXPECT_EQ(KRV::live_callback_blocks(), before);
+             KRV::test_fail_callback_allocation(true);
+             EXPECT_EQ(new ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB, nullptr);
+             KRV::test_fail_callback_allocation(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

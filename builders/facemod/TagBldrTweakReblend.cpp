@@ -1,0 +1,50 @@
+#include "builders/facemod/TagBldrTweakReblend.h"
+
+#include <vector>
+
+#include "attributes/TweakTagAttrib.h"
+#include "builders/facemod/TagBldrTaperReblend.h"
+#include "builders/framework/BuilderLoop.h"
+#include "builders/framework/UsedNames.h"
+#include "name/TagUtil.h"
+#include "platform/kernel/ProgenitorRecords.h"
+
+TQxTagBldrTweakReblend::TQxTagBldrTweakReblend(const KRVTQ::KRVHVxTaggingScope& scope,
+                                               const KRVTQxFeatureIdentifier& feature,
+                                               KRVTQxEmbeddedNameBuilder* nameBuilder)
+    : KRVTQxTagBuilder(scope, 0, feature, nameBuilder) {}
+
+TQxTagBldrTweakReblend::~TQxTagBldrTweakReblend() { delete m_blend; }
+
+TQxProgenitorBldrTweakReblend* TQxTagBldrTweakReblend::CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {
+    return new TQxProgenitorBldrTweakReblend(nameBuilder);
+}
+
+void TQxTagBldrTweakReblend::ProcessAnnotatedEntities(const void* context) {
+    delete m_blend;
+    m_blend = nullptr;
+    m_blend = new TQxTagBldrBlend_06(Scheme(), get_featureIdentifier(), GetEmbeddedNameBuilder(), nullptr);
+    m_blend->SetNamingVersion(GetNamingVersion());
+    TQxUsedNames used;
+    TQxForEachAnnotatedEntity(context, eAnnoEntityFace, TagUtil::entity_is_face,
+                              [&](ENTITY* entity, const std::vector<void*>& records) {
+                                  auto* face = static_cast<FACE*>(entity);
+                                  bool marked = false, blended = false;
+                                  for (void* record : records) {
+                                      auto* tweak = TQxRecordAs<TweakProgenitor>(record);
+                                      if (!marked && (tweak != nullptr || TQxRecordAs<ReblendProgenitor>(record))) {
+                                          ProcessFace(tweak != nullptr && tweak->is_reversed(), face);
+                                          marked = true;
+                                      } else if (!blended && TQxRecordAs<BlendProgenitor>(record)) {
+                                          m_blend->ProcessFace(context, face, used);
+                                          blended = true;
+                                      }
+                                  }
+                              });
+    m_blend->BlendPostProcessForTweakReblend(used);
+    used.Report(GetEmbeddedNameBuilder());
+}
+
+void TQxTagBldrTweakReblend::ProcessFace(bool reversed, FACE*& face) {
+    TQxReblendProcessFace<TQxTweakReblendTagAttrib>(*this, reversed, face);
+}
