@@ -6,6 +6,8 @@
 #include "builders/framework/BuilderLoop.h"
 #include "builders/framework/TagBuilder.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/EeList.h"
+#include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 
 TQxNameTagAttrib* TQxMarkAndCombine(FACE* face, const KRVTQxFeatureIdentifier& feature,
@@ -21,18 +23,27 @@ TQxNameTagAttrib* TQxMarkAndCombine(FACE* face, const KRVTQxFeatureIdentifier& f
     });
 }
 
-void TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
+bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own) {
     TQxNameTagAttrib* nameTag = TQxNameTagAttrib::FindOn(face);
-    if (nameTag == nullptr) return;
-    TQxNameInPartition(face, [&] {
+    if (nameTag == nullptr) return false;
+    return TQxNameInPartition(face, [&] {
         const ENTITY* holder = place == TQxReversedMarkPlace::eUnderNameTag ? static_cast<ENTITY*>(nameTag) : face;
         TQxReversedFaceTagAttrib* mark = TQxReversedFaceTagAttrib::FindOn(holder);
         if (mark != nullptr && builder.CreatedByTheFeature(mark)) {
             if (own == TQxOwnReversedMark::eLose) mark->lose();
             else mark->SetReversed(!mark->IsReversed());
-            return;
+            return false;
         }
         TagUtil::AttributeCombinerProcessAttributes(nameTag, new TQxReversedFaceTagAttrib(face, builder.get_featureIdentifier(), true));
+        return true;
     });
+}
+
+std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList) {
+    std::vector<FACE*> faces;
+    if (!is_face(faceOrList) && !is_EE_LIST(faceOrList)) return faces;
+    for (ENTITY* e : ee_list_members(faceOrList))
+        if (is_face(e)) faces.push_back(static_cast<FACE*>(e));
+    return faces;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "name/FeatureId.h"
 
@@ -25,5 +26,9 @@ enum class TQxOwnReversedMark { eLose, eFlip };
 // A face turned over: the builder's own reversed mark where it looks is lost (or flipped),
 // the face being turned back; otherwise a reversed mark (true) of the builder's feature is
 // made and combined with the face's name tag. A face without a name tag is passed by.
-void TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
+// Answers whether a new mark was made.
+bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own);
+
+// The faces of an annotation's entry: the face, or the faces of a list; none for anything else.
+std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList);
