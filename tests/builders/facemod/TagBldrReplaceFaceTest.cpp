@@ -83,7 +83,7 @@ TEST_F(ReplaceFaceTest, ExtendedFacesTakeTheReplacedFaceName) {
         TQxNameTagAttrib* source = OldName(Side(0), 90);
         if (c.oursAlready)
             Made([&] { (new TQxReversedFaceTagAttrib(Side(0), OurFeature(), true))->move(source); });
-        TQxNameTagAttrib* old = OldName(Side(1), 91);
+        OldName(Side(1), 91);
         OldName(Side(2), 92);
         EXPECT_TRUE(Pass({Annotate<REPLACE_FACE_EXTEND_ANNO>(SourceCarrier(Side(0), c.state), List({Side(1), Side(2)}))}, 1));
         for (FACE* out : {Side(1), Side(2)}) {
@@ -101,7 +101,6 @@ TEST_F(ReplaceFaceTest, ExtendedFacesTakeTheReplacedFaceName) {
         }
         // One mark per output face of the annotation.
         EXPECT_EQ(host->MergeCalls().size(), c.marked ? 1u : 0u);
-        (void)old;
         EXPECT_EQ(TableMismatch(), "");
     }
 }
