@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,4 +47,9 @@ public:
     // records, then the records pair by pair (gen tag, name, entity kind). The
     // identifiers take no part; false when `other` is no boundary-patch tag.
     bool Less(TQxNameTagAttrib* other) override;
+
+    // The order count of vertex record `index` (none past the last record).
+    void SetVertexOrderCount(std::size_t index, const KRVTQxOrderCountData& orderCount) {
+        Modify([&](auto& f) { if (index < f.m_vertices.size()) f.m_vertices[index].SetUOrderCount(orderCount); });
+    }
 };

@@ -49,6 +49,13 @@
 #include "builders/sheetmetal/TagBldrUnfold.h"
 #include "builders/facemod/TagBldrHollow.h"
 #include "builders/facemod/TagBldrOffset.h"
+#include "builders/facemod/TagBldrBoundaryPatch.h"
+#include "builders/facemod/TagBldrDeleteFace.h"
+#include "builders/facemod/TagBldrExtendSurf.h"
+#include "builders/facemod/TagBldrKnit.h"
+#include "builders/facemod/TagBldrMold.h"
+#include "builders/facemod/TagBldrMoveFace.h"
+#include "builders/facemod/TagBldrRunOff.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -954,6 +961,59 @@ bool RunSlice(Pass& p) {
     return kept;
 }
 
+// The face-edit builders: one record pass (move face, run-off, extend surface, boundary
+// patch 01, mold) or one of the direct calls on picked faces (core and cavity, delete face,
+// knit, open edges, intersect vertices).
+bool RunFaceEdit(Pass& p) {
+    TQxMapNameBuilder* names = &p.op.shape->names;
+    std::vector<FACE*> faces;
+    for (std::size_t n = p.in.Pick(4); n > 0; --n)
+        if (auto* f = p.PickOf<FACE>()) faces.push_back(f);
+    auto records = [&p](auto&& b) {
+        b.SetNamingVersion(p.version);
+        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+    };
+    switch (p.in.Pick(11)) {
+    case 0: return records(TQxTagBldrMoveFace(p.scope, p.feature));
+    case 1: return records(TQxTagBldrRunOffSurface(p.scope, p.feature));
+    case 2: return records(TQxTagBldrExtendSurf(p.scope, p.feature, names));
+    case 3: return records(TQxTagBldrBoundaryPatch_01(p.scope, p.feature, names, p.capNumber));
+    case 4: return records(TQxTagBldrMold(p.scope, p.feature, names));
+    case 5:
+        TQxTagBldrMold::s_TagCoreCavity(p.flag, p.PickBody(), p.feature);
+        return true;
+    case 6: {
+        TQxTagBldrDFTagAdjEdges edges(p.scope, p.feature, names);
+        TQxTagBldrDFTagAdjFaces adjacent(p.scope, p.feature);
+        return TQxTagBldrDeleteFace::s_Tag(p.flag ? p.Builder(edges) : static_cast<TQxTagBldrDeleteFace*>(p.Builder(adjacent)), faces);
+    }
+    case 7:
+    case 8: {
+        std::unique_ptr<TQxTagBldrKnit> b;
+        switch (p.in.Pick(4)) {
+        case 0: b = std::make_unique<TQxTagBldrKnit>(p.scope, p.feature); break;
+        case 1: b = std::make_unique<TQxTagBldrKnit_01>(p.scope, p.feature); break;
+        case 2: b = std::make_unique<TQxTagBldrKnit_02>(p.scope, p.feature); break;
+        default: b = std::make_unique<TQxTagBldrKnit_03>(p.scope, p.feature); break;
+        }
+        const std::vector<ENTITY*> edited(faces.begin(), faces.end());
+        return TQxTagBldrKnit::s_TagEditedEntities(p.Builder(*b), edited) &&
+               TQxTagBldrKnit::s_TagAdjacentEdges(p.Builder(*b), faces) &&
+               TQxTagBldrKnit::s_TagOpenEdges(p.Builder(*b), p.PickBody());
+    }
+    case 9: {
+        KRVTQxFeatureIdentifier feature = p.feature;
+        TQxTagBldrBoundaryPatch root(p.scope, p.feature, names);
+        TQxTagBldrBoundaryPatch_01 patch(p.scope, p.feature, names, p.capNumber);
+        TQxTagBldrBoundaryPatch* b = p.flag ? static_cast<TQxTagBldrBoundaryPatch*>(&patch) : &root;
+        return TQxTagBldrBoundaryPatch::s_TagBoundaryPatchFace(p.Builder(*b), feature, p.op.PickTopology(p.in), p.capNumber);
+    }
+    default:
+        return TQxTagBldrBoundaryPatch_01::s_TagIntersectVertices(p.feature, faces.empty() ? nullptr : faces.front(),
+                                                                 p.capNumber);
+    }
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -1028,6 +1088,7 @@ const BuilderRow c_builders[] = {
          b.InitializeSubFeatureUtilities(p.scope, 0, p.feature, names, names, plane.number, plane.face);
          return RunBlend(p, b);
      }},
+    {"face edits", Inputs::eRecords, &MakeRecord<AExtendSheetProgenitor>, &RunFaceEdit},
 };
 
 // ---- a pass's inputs

@@ -83,6 +83,18 @@ bool TQxFaceModHost::ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNam
     return KeepFirst(first, second);
 }
 
+bool TQxFaceModHost::get_ordered_faces_on_vertex(VERTEX* vertex, std::vector<FACE*>& faces, int& count,
+                                                 std::vector<KRVTQ::KRVVertexFaceListType>& types,
+                                                 std::vector<int>& runs) {
+    const bool base = TQxBuilderHost::get_ordered_faces_on_vertex(vertex, faces, count, types, runs);
+    const auto found = m_vertexRuns.find(vertex);
+    if (found == m_vertexRuns.end()) return base;
+    if (!found->second) return false;
+    for (int kind : *found->second) types.push_back(KRVTQ::KRVVertexFaceListType(kind));
+    count = static_cast<int>(types.size());
+    return true;
+}
+
 // ---- the chamfered block
 
 namespace {

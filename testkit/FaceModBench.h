@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,10 +40,18 @@ public:
                               TQxNameTagAttrib* incoming, bool flag) override;
     bool ProcessFaceMergeDataWithOrder(std::uint32_t version, TQxNameTagAttrib* first, TQxNameTagAttrib* second,
                                        bool flag) override;
+    // The faces around a vertex as the application orders them, scripted per vertex: the
+    // list kinds of its runs (true, no faces listed), or failure (false); an unscripted
+    // vertex answers as the builder host does.
+    void SetOrderedFacesOnVertex(const VERTEX* vertex, const std::vector<int>& kinds) { m_vertexRuns[vertex] = kinds; }
+    void SetOrderedFacesOnVertexFails(const VERTEX* vertex) { m_vertexRuns[vertex] = std::nullopt; }
+    bool get_ordered_faces_on_vertex(VERTEX* vertex, std::vector<FACE*>& faces, int& count,
+                                     std::vector<KRVTQ::KRVVertexFaceListType>& types, std::vector<int>& runs) override;
 
 private:
     bool KeepFirst(TQxNameTagAttrib* first, TQxNameTagAttrib* second);
     std::vector<KRVTQxFeatureIdentifier> m_lost;
+    std::map<const VERTEX*, std::optional<std::vector<int>>> m_vertexRuns;
 };
 
 // The unit block with its edge along x at y = 0, z = 1 replaced by a planar chamfer face

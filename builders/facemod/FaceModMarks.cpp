@@ -6,6 +6,8 @@
 #include "builders/framework/BuilderLoop.h"
 #include "builders/framework/TagBuilder.h"
 #include "name/TagUtil.h"
+#include "platform/kernel/EeList.h"
+#include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 
 TQxNameTagAttrib* TQxMarkAndCombine(FACE* face, const KRVTQxFeatureIdentifier& feature,
@@ -42,4 +44,12 @@ bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMar
         TagUtil::AttributeCombinerProcessAttributes(nameTag, new TQxReversedFaceTagAttrib(face, builder.get_featureIdentifier(), true));
         return true;
     });
+}
+
+std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList) {
+    std::vector<FACE*> faces;
+    if (!is_face(faceOrList) && !is_EE_LIST(faceOrList)) return faces;
+    for (ENTITY* e : ee_list_members(faceOrList))
+        if (is_face(e)) faces.push_back(static_cast<FACE*>(e));
+    return faces;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "name/FeatureId.h"
 
@@ -29,3 +30,6 @@ enum class TQxOwnReversedMark { eLose, eFlip };
 // face's reversed marks that the builder made. Answers whether a mark was made.
 bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own);
+
+// The faces of an annotation's entry: the face, or the faces of a list; none for anything else.
+std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList);
