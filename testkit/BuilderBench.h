@@ -197,6 +197,24 @@ public:
     bool ATTRIB_HVX_SMFaceTacking_IsUnique(ENTITY* entity) override;
     void ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::vector<ENTITY*>& in, std::vector<ENTITY*>& out) override;
 
+    // The body builders' geometry, from the stand-in's model: a face on a cone that is no
+    // cylinder (sine at least resnor), an edge on a circle, and a new arc of that circle
+    // (the caller deletes it; null for any other edge).
+    bool is_StronglyConicalFace(FACE* face) override;
+    bool is_CircularEdge(EDGE* edge) override;
+    PdGeCircArc3d* make_cirarc(EDGE* edge, int flag) override;
+    // Rays by a table of direction (exactly as cast) to the first face hit; a direction set
+    // to null or not in the table hits nothing.
+    void SetRayHit(const PdGeVector3d& direction, FACE* face) { m_rayHits[{direction.x, direction.y, direction.z}] = face; }
+    bool ray_test_entity(const PdGePoint3d& from, const PdGeVector3d& direction, double tolerance, int count,
+                         ENTITY* target, std::vector<ENTITY*>& hits, std::vector<double>& parameters) override;
+    // The application's key of an entity: length and bytes as set (the test owns them); an
+    // entity without one has no key.
+    void SetEntityKey(const ENTITY* entity, std::uint32_t length, unsigned char* bytes) {
+        m_entityKeys.Set(entity, length, bytes);
+    }
+    bool GetKeyFromEntity(void* context, ENTITY* entity, std::uint32_t* length, unsigned char** bytes) override;
+
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
@@ -219,6 +237,8 @@ private:
     };
     std::map<const ENTITY*, FaceTracking> m_faceTracking;
     std::uint32_t m_faceTrackingGroups = 0;
+    std::map<std::tuple<double, double, double>, FACE*> m_rayHits;
+    TQxEntityValues<std::uint32_t, unsigned char*> m_entityKeys;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.
