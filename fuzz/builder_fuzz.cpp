@@ -56,6 +56,11 @@
 #include "builders/facemod/TagBldrMold.h"
 #include "builders/facemod/TagBldrMoveFace.h"
 #include "builders/facemod/TagBldrRunOff.h"
+#include "builders/body/TagBldrBoundingBoxBody.h"
+#include "builders/body/TagBldrFillDrain.h"
+#include "builders/body/TagBldrForeign.h"
+#include "builders/body/TagBldrHole.h"
+#include "builders/body/TagBldrPrimitiveBody.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -818,6 +823,62 @@ struct BuilderRow {
     bool (*run)(Pass& p);
 };
 
+// The body builders the application calls directly, one picked per pass, over one of the
+// operation's bodies or none: the hole builders (in any scope) and their statics, the
+// primitive, bounding-box, foreign and fill/drain builders, and a combine on a picked entity.
+bool RunBodyBuilders(Pass& p) {
+    BODY* body = p.PickBody();
+    const std::uint32_t start = p.in.Usual({0, 10, 0xFFFFFFFEu});
+    switch (p.in.Pick(7)) {
+    case 0: {
+        std::unique_ptr<TQxTagBldrHole> b;
+        switch (p.in.Pick(3)) {
+        case 0: b = std::make_unique<TQxTagBldrDrillHole>(p.scope, p.feature); break;
+        case 1: b = std::make_unique<TQxTagBldrCtBoreHole>(p.scope, p.feature); break;
+        default: b = std::make_unique<TQxTagBldrCtSinkHole>(p.scope, p.feature); break;
+        }
+        const bool ok = TQxTagBldrHole::s_Tag(p.Builder(*b), body);
+        return TQxTagBldrHole::s_AddCenterPointNumber(body, start) && ok;
+    }
+    case 1: return TQxTagBldrPunchToolHole::TagPunchToolFace(p.PickOf<FACE>(), start);
+    case 2: {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t n = Count(p.in, 3, 8); n > 0; --n) ids.push_back(p.in.Usual({1, 2, 0, 7}));
+        TQxTagBldrPrimitiveBody b(p.scope, p.feature, start, ids, p.flag, p.extraFlag);
+        std::uint32_t counter = 0;
+        bool ok = TQxTagBldrPrimitiveBody::s_Tag(p.Builder(b), std::vector<BODY*>{body, p.PickBody()}, counter);
+        if (p.in.Bit()) ok = TQxTagBldrPrimitiveBody::s_ChangeFeatIds({body}, p.feature, ids) && ok;
+        return ok;
+    }
+    case 3: {
+        TQxTagBldrBoundingBoxBody b(p.scope, p.feature, start);
+        bool kept = false;
+        TQxTagBldrBoundingBoxBody::s_Tag(p.Builder(b), body, kept);
+        return kept;
+    }
+    case 4: {
+        TQxTagBldrForeign b(p.scope, p.feature);
+        return TQxTagBldrForeign::s_Tag(p.Builder(b), body, p.flag ? &b : nullptr);
+    }
+    case 5: {
+        std::unique_ptr<TQxTagBldrFillDrain> b;
+        switch (p.in.Pick(3)) {
+        case 0: b = std::make_unique<TQxTagBldrFillDrain>(p.scope, p.feature); break;
+        case 1: b = std::make_unique<TQxTagBldrFillDrain_01>(p.scope, p.feature); break;
+        default: b = std::make_unique<TQxTagBldrFillDrain_02>(p.scope, p.feature); break;
+        }
+        if (p.flag) return TQxTagBldrFillDrain::s_TagGeometryLimitEntity(p.Builder(*b), body, start);
+        return TQxTagBldrFillDrain::s_TagTopologyLimitEntity(p.Builder(*b), body);
+    }
+    default: {
+        ENTITY* e = p.in.Pick(8) == 7 ? nullptr : p.op.PickTopology(p.in);
+        const std::uint32_t node = p.in.Usual({1, 0, 7});
+        if (!p.flag) return TQxTagBldrCombine::s_CreateAttribsForVersionZero(e, node, p.feature);
+        return TQxTagBldrCombine::s_CreateAttribsForVersionAboveZero(e, node, p.feature, p.extraFlag);
+    }
+    }
+}
+
 // The split builders (00 to 03, and the freeform split's triples): split carriers and
 // name carriers on picked entities, in imprints of its own beside the picked annotations,
 // then one or two passes of one builder (a second pass ranks old and new together, or runs
@@ -1089,6 +1150,7 @@ const BuilderRow c_builders[] = {
          return RunBlend(p, b);
      }},
     {"face edits", Inputs::eRecords, &MakeRecord<AExtendSheetProgenitor>, &RunFaceEdit},
+    {"body builders", Inputs::eBodies, nullptr, &RunBodyBuilders},
 };
 
 // ---- a pass's inputs

@@ -9,6 +9,7 @@
 #include "access/GenTagViews.h"
 #include "access/krvtq_NameUtil.h"
 #include "attributes/NameTagAttrib.h"
+#include "platform/geometry/PdGeCircArc3d.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Builders.h"
 #include "platform/kernel/EntityList.h"
@@ -668,4 +669,50 @@ bool TQxBuilderServices::disambiguate_two_points_on_traversals(const PdGePoint3d
     TQxRecordingHost::disambiguate_two_points_on_traversals(a, b, body, first, second, aFacesStart);
     if (m_disambiguationSet) aFacesStart = m_disambiguationFlag;
     return m_disambiguation;
+}
+
+bool TQxBuilderServices::is_StronglyConicalFace(FACE* face) {
+    TQxRecordingHost::is_StronglyConicalFace(face);
+    const CONE* surface = GeometryOf<CONE>(face);
+    return surface != nullptr && std::fabs(surface->def().sine_angle()) >= KRV::get_resnor();
+}
+
+namespace {
+
+const ELLIPSE* CircleOf(const EDGE* edge) {
+    const auto* curve = edge == nullptr ? nullptr : dynamic_cast<const ELLIPSE*>(edge->geometry());
+    return curve != nullptr && curve->def().radius_ratio() == 1.0 ? curve : nullptr;
+}
+
+} // namespace
+
+bool TQxBuilderServices::is_CircularEdge(EDGE* edge) {
+    TQxRecordingHost::is_CircularEdge(edge);
+    return CircleOf(edge) != nullptr;
+}
+
+PdGeCircArc3d* TQxBuilderServices::make_cirarc(EDGE* edge, int flag) {
+    TQxRecordingHost::make_cirarc(edge, flag);
+    const ELLIPSE* circle = CircleOf(edge);
+    if (circle == nullptr) return nullptr;
+    const ellipse& eq = circle->def();
+    const KRV::vector3d n = eq.normal();
+    return new PdGeCircArc3d(Point(eq.centre()), {n.x(), n.y(), n.z()}, eq.major_axis().len());
+}
+
+bool TQxBuilderServices::ray_test_entity(const PdGePoint3d& from, const PdGeVector3d& direction, double tolerance,
+                                         int count, ENTITY* target, std::vector<ENTITY*>& hits,
+                                         std::vector<double>& parameters) {
+    TQxRecordingHost::ray_test_entity(from, direction, tolerance, count, target, hits, parameters);
+    const auto found = m_rayHits.find({direction.x, direction.y, direction.z});
+    if (found == m_rayHits.end() || found->second == nullptr) return false;
+    hits.push_back(found->second);
+    parameters.push_back(1.0);
+    return true;
+}
+
+bool TQxBuilderServices::GetKeyFromEntity(void* context, ENTITY* entity, std::uint32_t* length,
+                                          unsigned char** bytes) {
+    TQxRecordingHost::GetKeyFromEntity(context, entity, length, bytes);
+    return m_entityKeys.Read(entity, length, bytes);
 }

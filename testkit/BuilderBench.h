@@ -213,6 +213,23 @@ public:
     bool disambiguate_two_points_on_traversals(const PdGePoint3d& a, const PdGePoint3d& b, BODY* body,
                                                const PdGePoint3d& first, const PdGePoint3d& second,
                                                bool& aFacesStart) override;
+    // The body builders' geometry, from the stand-in's model: a face on a cone that is no
+    // cylinder (sine at least resnor), an edge on a circle, and a new arc of that circle
+    // (the caller deletes it; null for any other edge).
+    bool is_StronglyConicalFace(FACE* face) override;
+    bool is_CircularEdge(EDGE* edge) override;
+    PdGeCircArc3d* make_cirarc(EDGE* edge, int flag) override;
+    // Rays by a table of direction (exactly as cast) to the first face hit; a direction set
+    // to null or not in the table hits nothing.
+    void SetRayHit(const PdGeVector3d& direction, FACE* face) { m_rayHits[{direction.x, direction.y, direction.z}] = face; }
+    bool ray_test_entity(const PdGePoint3d& from, const PdGeVector3d& direction, double tolerance, int count,
+                         ENTITY* target, std::vector<ENTITY*>& hits, std::vector<double>& parameters) override;
+    // The application's key of an entity: length and bytes as set (the test owns them); an
+    // entity without one has no key.
+    void SetEntityKey(const ENTITY* entity, std::uint32_t length, unsigned char* bytes) {
+        m_entityKeys.Set(entity, length, bytes);
+    }
+    bool GetKeyFromEntity(void* context, ENTITY* entity, std::uint32_t* length, unsigned char** bytes) override;
 
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
@@ -240,6 +257,8 @@ private:
     bool m_disambiguation = false;
     bool m_disambiguationFlag = true;
     bool m_disambiguationSet = false;
+    std::map<std::tuple<double, double, double>, FACE*> m_rayHits;
+    TQxEntityValues<std::uint32_t, unsigned char*> m_entityKeys;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,4 +66,20 @@ std::uint32_t TQxRunCounterPasses(BODY* body, const std::vector<TQxCounterPass>&
         }
     }
     return counter;
+}
+
+// Several bodies with their source node ids in step, up to the shorter list: for each
+// non-null body the current node id becomes its id and `tag(body)` runs. Answers the largest
+// counter (0 without bodies or node ids).
+template <class Tag>
+std::uint32_t TQxTagBodiesInStep(const std::vector<BODY*>& bodies, const std::vector<std::uint32_t>& nodeIds,
+                                 std::uint32_t& currentNodeId, Tag&& tag) {
+    std::uint32_t largest = 0;
+    const std::size_t n = std::min(bodies.size(), nodeIds.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bodies[i] == nullptr) continue;
+        currentNodeId = nodeIds[i];
+        largest = std::max(largest, tag(bodies[i]));
+    }
+    return largest;
 }

@@ -37,14 +37,7 @@ std::uint32_t TQxTagBldrXPartCopy::Tag(BODY* body) {
 }
 
 std::uint32_t TQxTagBldrXPartCopy::Tag(const std::vector<BODY*>& bodies) {
-    std::uint32_t largest = 0;
-    const std::size_t n = std::min(bodies.size(), m_nodeIds.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bodies[i] == nullptr) continue;
-        m_currentNodeId = m_nodeIds[i];
-        largest = std::max(largest, Tag(bodies[i]));
-    }
-    return largest;
+    return TQxTagBodiesInStep(bodies, m_nodeIds, m_currentNodeId, [this](BODY* body) { return Tag(body); });
 }
 
 namespace {

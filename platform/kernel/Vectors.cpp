@@ -17,6 +17,13 @@ vector3d vector3d::unit() const {
 bool same_point(const position& a, const position& b, double tol) { return (a - b).len() <= tol; }
 bool same_vector(const vector3d& a, const vector3d& b, double tol) { return (a - b).len() <= tol; }
 
+bool biparallel(const vector3d& a, const vector3d& b, double tol) {
+    if (a.len() == 0.0 || b.len() == 0.0) return false;
+    return (a.unit() * b.unit()).len() <= tol;
+}
+
+const vector3d z_axis(0.0, 0.0, 1.0);
+
 transf transf::translation(const vector3d& offset) {
     transf t;
     t.m_t = offset;

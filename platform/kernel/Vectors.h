@@ -61,6 +61,11 @@ private:
 // Positions within get_resabs() of each other, vectors within get_resnor().
 bool same_point(const position& a, const position& b, double tol = get_resabs());
 bool same_vector(const vector3d& a, const vector3d& b, double tol = get_resnor());
+// The unit directions of the two (neither zero) parallel or opposite within `tol`: the
+// length of their cross product at most `tol`.
+bool biparallel(const vector3d& a, const vector3d& b, double tol = get_resnor());
+// The unit vector along z.
+extern const vector3d z_axis;
 
 // An affine transform: a 3x3 linear part applied to row vectors, then a translation.
 // The default is the identity.

@@ -257,4 +257,22 @@ TEST_F(KernelTest, LosingABodyFreesItsWholeTopologyAndItsAttributes) {
     EXPECT_EQ(g_loses.size(), static_cast<std::size_t>(all.count()));
 }
 
+TEST(VectorTest, BiparallelTakesOppositeDirectionsAndAnyLengthButNotZero) {
+    struct Case {
+        KRV::vector3d a, b;
+        double tol;
+        bool expected;
+    };
+    const Case cases[] = {
+        {KRV::z_axis, {0, 0, 5}, KRV::get_resnor(), true},
+        {KRV::z_axis, {0, 0, -2}, KRV::get_resnor(), true},
+        {KRV::z_axis, {1e-6, 0, 1}, KRV::get_resnor(), false},
+        {KRV::z_axis, {1e-6, 0, 1}, 1e-5, true},
+        {KRV::z_axis, {1, 0, 0}, 0.5, false},
+        {KRV::z_axis, {0, 0, 0}, 1.0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KRV::biparallel(c.a, c.b, c.tol), c.expected) << c.b.x() << " " << c.b.z();
+    EXPECT_EQ(KRV::z_axis, KRV::vector3d(0, 0, 1));
+}
+
 } // namespace
