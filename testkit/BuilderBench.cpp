@@ -644,3 +644,13 @@ void TQxBuilderServices::ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::v
         if (found != m_faceTracking.end() && !found->second.unique) out.push_back(e);
     }
 }
+
+std::vector<KRVTQxLoftedFlangeOrderedGenTag> TQxBuilderServices::CreateLoftedFlangeGenTags(
+    const void* skinProgenitor, ENTITY* entity, const void* annotations, void* region, void* intervalTable,
+    std::uint64_t count, void* firstProgenitor, std::uint64_t firstCount) {
+    TQxRecordingHost::CreateLoftedFlangeGenTags(skinProgenitor, entity, annotations, region, intervalTable, count,
+                                                firstProgenitor, firstCount);
+    std::vector<KRVTQxLoftedFlangeOrderedGenTag> tags;
+    m_loftedFlangeTags.Read(entity, &tags);
+    return tags;
+}

@@ -197,6 +197,17 @@ public:
     bool ATTRIB_HVX_SMFaceTacking_IsUnique(ENTITY* entity) override;
     void ATTRIB_HVX_SMFaceTacking_GetNonUniqueFaces(const std::vector<ENTITY*>& in, std::vector<ENTITY*>& out) override;
 
+    // The application's lofted-flange tags: the list a test set for the entity (none for
+    // an entity without one); the call is recorded.
+    void SetLoftedFlangeGenTags(const ENTITY* entity, std::vector<KRVTQxLoftedFlangeOrderedGenTag> tags) {
+        m_loftedFlangeTags.Set(entity, std::move(tags));
+    }
+    std::vector<KRVTQxLoftedFlangeOrderedGenTag> CreateLoftedFlangeGenTags(const void* skinProgenitor, ENTITY* entity,
+                                                                           const void* annotations, void* region,
+                                                                           void* intervalTable, std::uint64_t count,
+                                                                           void* firstProgenitor,
+                                                                           std::uint64_t firstCount) override;
+
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
     std::map<std::pair<const void*, const ENTITY*>, std::vector<void*>> m_records;
@@ -219,6 +230,7 @@ private:
     };
     std::map<const ENTITY*, FaceTracking> m_faceTracking;
     std::uint32_t m_faceTrackingGroups = 0;
+    TQxEntityValues<std::vector<KRVTQxLoftedFlangeOrderedGenTag>> m_loftedFlangeTags;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.
