@@ -58,6 +58,10 @@ public:
 
     std::uint32_t GetFaceType() const { return fields().m_faceType; }
     const KRVTQxOrderCountData& GetOrderCountData() const { return fields().m_orderCount; }
+    void SetFaceType(std::uint32_t faceType) { Modify([&](auto& f) { f.m_faceType = faceType; }); }
+    void SetOrderCountData(const KRVTQxOrderCountData& orderCount) {
+        Modify([&](auto& f) { f.m_orderCount = orderCount; });
+    }
 };
 
 struct TQxBendLineFeatureTagFields {

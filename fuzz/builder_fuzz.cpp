@@ -61,6 +61,9 @@
 #include "builders/body/TagBldrForeign.h"
 #include "builders/body/TagBldrHole.h"
 #include "builders/body/TagBldrPrimitiveBody.h"
+#include "builders/sheetmetal/TagBldrBendPart.h"
+#include "builders/sheetmetal/TagBldrLoftedFlange.h"
+#include "builders/sheetmetal/TagBldrUnfoldBendLine.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -1075,6 +1078,76 @@ bool RunFaceEdit(Pass& p) {
     }
 }
 
+// The bend-part builders over bend records; the bend lines on picked entities (any kind
+// where an edge, vertex or face is asked for); the lofted flange's pass over the regions
+// and intervals of picked entities, then its wire and tag statics.
+bool RunBendPartFamily(Pass& p) {
+    TQxMapNameBuilder* names = p.in.Bit() ? &p.op.shape->names : nullptr;
+    auto faces = [&] {
+        std::vector<FACE*> out;
+        for (std::size_t n = p.in.Pick(4); n > 0; --n) out.push_back(p.PickOf<FACE>());
+        return out;
+    };
+    switch (p.in.Pick(4)) {
+    case 0: {
+        bool side = p.in.Bit();
+        std::vector<PdGePoint3d> points;
+        for (std::size_t n = p.in.Pick(3); n > 0; --n) points.push_back(p.Point());
+        std::unique_ptr<TQxTagBldrBendPart> b;
+        if (p.in.Bit()) b = std::make_unique<TQxTagBldrBendPart>(p.scope, p.feature, p.flag, &side, points);
+        else b = std::make_unique<TQxTagBldrBendPart_01>(p.scope, p.feature, p.flag, &side, points);
+        return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(*b), p.context);
+    }
+    case 1: {
+        TQxTagBldrUnfoldBendLine b(p.scope, p.feature, names);
+        EDGE* line = p.PickOf<EDGE>();
+        bool ok = p.in.Bit() ? TQxTagBldrUnfoldBendLine::s_TagBendCenterline(p.Builder(b), faces(), line)
+                             : TQxTagBldrUnfoldBendLine::s_TagBendExtent(p.Builder(b), p.PickOf<EDGE>(), line);
+        if (p.in.Bit()) ok = TQxTagBldrUnfoldBendLine::s_TagTrimmedWireBody(p.PickBody()) && ok;
+        return ok;
+    }
+    case 2: {
+        using V1 = TQxTagBldrUnfoldBendLine_01;
+        V1 b(p.scope, p.feature, names);
+        V1* builder = p.Builder(b);
+        EDGE* line = p.PickOf<EDGE>();
+        VERTEX* first = p.PickOf<VERTEX>();
+        VERTEX* second = p.PickOf<VERTEX>();
+        const KRVTQxFeatureIdentifier id = PickFeature(p.in);
+        KRVTQxGenTag t;
+        t.SetProfilePathDumTag(p.in.Usual({1, 0}), p.in.Usual({2, 0}), p.in.Usual({0, 4}));
+        switch (p.in.Pick(6)) {
+        case 0: return V1::s_TagBendCenterline(builder, faces(), first, second, faces(), faces(), line);
+        case 1: return V1::s_TagBendExtent(builder, p.PickOf<EDGE>(), first, second, p.PickOf<FACE>(), p.PickOf<FACE>(), line);
+        case 2: return V1::s_TagCosmeticCenterline(builder, id, t, t, t, line, first, second, p.flag);
+        case 3: return V1::s_TagCosmeticExtent(builder, id, t, t, t, line, first, second, p.flag, p.extraFlag);
+        case 4: return V1::s_TagRollCenterline(builder, id, first, second, p.PickOf<FACE>(), p.PickOf<FACE>(), line, p.flag);
+        default: return V1::s_TagRollExtent(builder, {p.PickOf<EDGE>(), p.PickOf<EDGE>()}, first, second, faces(), faces(), line);
+        }
+    }
+    default: {
+        TQxTagBldrLoftedFlange b(p.scope, p.stage, p.feature, names, PickFeature(p.in));
+        int regions[4] = {};
+        for (std::size_t n = p.in.Pick(8); n > 0; --n) {
+            ENTITY* e = p.op.PickEntity(p.in);
+            TQxTagBldrLoftedFlange::InsertToRegionMap(p.Builder(b), e, &regions[p.in.Pick(4)]);
+            TQxTagBldrLoftedFlange::InsertToIntervalTable(p.Builder(b), e, PdGeInterval(p.Coordinate(), p.Coordinate()));
+        }
+        bool ok = KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
+        BODY* body = p.PickBody();
+        std::vector<KRVTQxGenTag> edgeTags;
+        if (body != nullptr && body->wire() != nullptr)
+            ok = TQxTagBldrLoftedFlange::SetLoftWireTag(body->wire(), p.in.Usual({1, 7}), p.version, edgeTags) && ok;
+        ENTITY* e = p.op.PickEntity(p.in);
+        KRVTQxGenTag t;
+        t.SetProfilePathDumTag(p.in.Usual({1, 3}), 1, 0);
+        if (p.in.Bit()) TQxTagBldrLoftedFlange::CreateGenTagAttrib(p.feature, e, t);
+        else TQxTagBldrLoftedFlange::CreateOrderedGenTagAttrib(p.feature, e, edgeTags);
+        return ok;
+    }
+    }
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -1151,6 +1224,7 @@ const BuilderRow c_builders[] = {
      }},
     {"face edits", Inputs::eRecords, &MakeRecord<AExtendSheetProgenitor>, &RunFaceEdit},
     {"body builders", Inputs::eBodies, nullptr, &RunBodyBuilders},
+    {"bend part, bend lines and lofted flange", Inputs::eRecords, &MakeRecord<BendProgenitor>, &RunBendPartFamily},
 };
 
 // ---- a pass's inputs

@@ -716,3 +716,13 @@ bool TQxBuilderServices::GetKeyFromEntity(void* context, ENTITY* entity, std::ui
     TQxRecordingHost::GetKeyFromEntity(context, entity, length, bytes);
     return m_entityKeys.Read(entity, length, bytes);
 }
+
+std::vector<KRVTQxLoftedFlangeOrderedGenTag> TQxBuilderServices::CreateLoftedFlangeGenTags(
+    const void* skinProgenitor, ENTITY* entity, const void* annotations, void* region, void* intervalTable,
+    std::uint64_t count, void* firstProgenitor, std::uint64_t firstCount) {
+    TQxRecordingHost::CreateLoftedFlangeGenTags(skinProgenitor, entity, annotations, region, intervalTable, count,
+                                                firstProgenitor, firstCount);
+    std::vector<KRVTQxLoftedFlangeOrderedGenTag> tags;
+    m_loftedFlangeTags.Read(entity, &tags);
+    return tags;
+}

@@ -230,6 +230,16 @@ public:
         m_entityKeys.Set(entity, length, bytes);
     }
     bool GetKeyFromEntity(void* context, ENTITY* entity, std::uint32_t* length, unsigned char** bytes) override;
+    // The application's lofted-flange tags: the list a test set for the entity (none for
+    // an entity without one); the call is recorded.
+    void SetLoftedFlangeGenTags(const ENTITY* entity, std::vector<KRVTQxLoftedFlangeOrderedGenTag> tags) {
+        m_loftedFlangeTags.Set(entity, std::move(tags));
+    }
+    std::vector<KRVTQxLoftedFlangeOrderedGenTag> CreateLoftedFlangeGenTags(const void* skinProgenitor, ENTITY* entity,
+                                                                           const void* annotations, void* region,
+                                                                           void* intervalTable, std::uint64_t count,
+                                                                           void* firstProgenitor,
+                                                                           std::uint64_t firstCount) override;
 
 private:
     std::map<const void*, std::vector<ENTITY*>> m_annotated;
@@ -259,6 +269,9 @@ private:
     bool m_disambiguationSet = false;
     std::map<std::tuple<double, double, double>, FACE*> m_rayHits;
     TQxEntityValues<std::uint32_t, unsigned char*> m_entityKeys;
+}
+
+    TQxEntityValues<std::vector<KRVTQxLoftedFlangeOrderedGenTag>> m_loftedFlangeTags;
 };
 
 // The builder host: the services above, and answers scripted per operation and entity.

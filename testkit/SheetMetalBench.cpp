@@ -1,6 +1,7 @@
 #include "testkit/SheetMetalBench.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -152,4 +153,14 @@ TQxBentFlange::~TQxBentFlange() {
 
 void TQxBentFlange::ScriptNeighbours(TQxBuilderHost& host) const {
     for (const auto& [face, around] : neighbours) host.AnswerFor("get_all_adjacent_faces", face, around);
+}
+
+BODY* TQxCircleWire(const KRV::position& centre, double radius) {
+    VERTEX* v = KRV::make_vertex(centre + KRV::vector3d(radius, 0, 0));
+    CURVE* circle = KRV::make_curve(ellipse(centre, {0, 0, 1}, {radius, 0, 0}, 1.0));
+    auto* wire = new WIRE;
+    wire->add_coedge(new COEDGE(new EDGE(v, v, circle, 0.0, 2.0 * std::acos(-1.0)), FORWARD));
+    auto* body = new BODY;
+    body->add_wire(wire);
+    return body;
 }

@@ -82,3 +82,8 @@ struct TQxBentFlange {
     FACE* side2 = nullptr;
     std::map<FACE*, std::vector<FACE*>> neighbours;
 };
+
+// A wire body of one closed circular edge (centre, radius, in a plane of constant z) that
+// starts and ends at its one vertex: a periodic profile of a lofted flange. Not in any
+// kernel call; make it inside one.
+BODY* TQxCircleWire(const KRV::position& centre, double radius);

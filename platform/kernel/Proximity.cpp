@@ -303,3 +303,19 @@ outcome api_entity_point_distance(ENTITY* entity, const KRV::position& p, KRV::p
         distance = best.distance;
     });
 }
+
+outcome api_entity_point_distance(ENTITY* entity, const KRV::position& p, double& distance) {
+    if (entity == nullptr) return outcome(KRV_ERR_NULL_ARGUMENT);
+    const auto* f = dynamic_cast<const FACE*>(entity);
+    if (f == nullptr || (f->geometry() != nullptr && f->geometry()->equation().type() == plane_type)) {
+        KRV::position closest;
+        return api_entity_point_distance(entity, p, closest, distance);
+    }
+    return KRV::api_query([&] {
+        nearest best;
+        for (const LOOP* l = f->loop(); l != nullptr; l = l->next())
+            each_coedge(l, [&](const COEDGE* c) { nearest_on_edge(c->edge(), p, best); });
+        require(best.distance >= 0.0, "a face without a boundary");
+        distance = best.distance;
+    });
+}

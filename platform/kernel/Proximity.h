@@ -29,3 +29,9 @@ outcome api_intersect_curves(CURVE* a, CURVE* b, bool bounded, std::vector<KRV::
 // it falls inside the face, else the nearest point of its boundary). Other entities, and
 // faces on other surfaces: KRV_ERR_BAD_ARGUMENT.
 outcome api_entity_point_distance(ENTITY* entity, const KRV::position& p, KRV::position& closest, double& distance);
+
+// The distance alone, for any face of the stand-in's surfaces: as above for vertices,
+// edges and planar faces; a face on any other surface answers the distance to the nearest
+// point of its boundary (the stand-in tests containment on planes only), which is the
+// face's distance whenever that point lies on the boundary.
+outcome api_entity_point_distance(ENTITY* entity, const KRV::position& p, double& distance);

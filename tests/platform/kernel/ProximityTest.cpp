@@ -184,4 +184,32 @@ TEST_F(KernelTest, TheDistanceToAnEntityIsToItsNearestPoint) {
     }).ok());
 }
 
+TEST_F(KernelTest, TheDistanceAloneReachesFacesOnEverySurfaceByTheirBoundary) {
+    BODY* block = KRV::make_block({0, 0, 0}, {1, 1, 1});
+    ENTITY_LIST faces;
+    api_get_faces(block, faces);
+    double distance = -1;
+    ASSERT_TRUE(api_entity_point_distance(faces[1], {0.25, 0.75, 4}, distance).ok());
+    EXPECT_NEAR(distance, 3, 1e-9) << "a planar face as the full query answers it";
+    EXPECT_TRUE(KRV::api_bracket([&] {
+        // A piece of the unit cylinder about z, bounded by two straight edges on it.
+        VERTEX* a = KRV::make_vertex({1, 0, 0});
+        VERTEX* b = KRV::make_vertex({1, 0, 1});
+        VERTEX* c = KRV::make_vertex({0, 1, 1});
+        VERTEX* d = KRV::make_vertex({0, 1, 0});
+        auto* barrel = new FACE(KRV::make_surface(cone(ellipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1), 0, 1)), FORWARD);
+        auto* loop = new LOOP;
+        barrel->add_loop(loop);
+        for (EDGE* e : {KRV::make_straight_edge(a, b), KRV::make_straight_edge(c, d)}) loop->add_coedge(new COEDGE(e, FORWARD));
+        EXPECT_TRUE(api_entity_point_distance(barrel, {1, 0, 3}, distance).ok());
+        EXPECT_NEAR(distance, 2, 1e-9);
+        auto* bare = new FACE(KRV::make_surface(cone(ellipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1), 0, 1)), FORWARD);
+        EXPECT_EQ(api_entity_point_distance(bare, {0, 0, 0}, distance).error_number(), KRV_ERR_BAD_ARGUMENT);
+        bare->lose();
+        barrel->lose();
+        block->lose();
+    }).ok());
+    EXPECT_EQ(api_entity_point_distance(nullptr, {0, 0, 0}, distance).error_number(), KRV_ERR_NULL_ARGUMENT);
+}
+
 } // namespace
