@@ -1,13 +1,16 @@
-// Runs the registered builders over operation results the bytes choose. Each input makes
-// an extruded polygon of 3 or 4 edges in a history of its own, with the carriers the
-// progenitor builders it picks give while the extrusion runs, and then runs up to three
-// builder passes on it. A pass hands its builder annotations or records picked from the
-// operation's own and from made-up ones: nulls, entities of the wrong kind, repeats,
-// annotations and records of other classes, empty and long lists; its scope, stage and
-// naming version may be out of range, and a kernel call may fail inside it. After every
+// Runs the registered builders over operation results the bytes choose. Each input
+// extrudes a polygon of 3 or 4 edges, with the carriers the progenitor builders it picks
+// give while the extrusion runs, and then runs up to three builder passes on it. A pass
+// hands its builder annotations or records picked from the operation's own and from
+// made-up ones: nulls, entities of the wrong kind, repeats, annotations and records of
+// other classes, empty and long lists; its scope, stage and naming version may be out of
+// range, and a kernel call may fail inside it. After every
 // pass the quick-lookup table must hold exactly the live names and every partition scope
-// must be closed; after the teardown the table must be empty and the kernel's heap and
-// the callback allocator must hold what they held before.
+// must be closed. The polygons are built once, in a history of their own; an input's
+// changes are all undone at its end and the undone states given up, after which the table
+// must hold the polygon's own names again and the kernel's heap and the callback
+// allocator must hold what they held before. A byte past the last pass may first ask for
+// the model to be torn down, after which the table must hold nothing of it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +78,7 @@
 #include "testkit/BuilderBench.h"
 #include "testkit/ModelNames.h"
 #include "testkit/OrientBench.h"
+#include "testkit/TableCheck.h"
 
 namespace {
 
@@ -110,18 +114,79 @@ public:
     bool is_equal(const ZOV_ANNO::anno_info_base* other) const override { return other == this; }
 };
 
+// A polygon an input starts from (profile, path and prism, with the sketch's tags on the
+// profile and path or without), and the quick-lookup entries its names stand under.
+struct Fixture {
+    std::unique_ptr<TQxExtrudedPolygon> shape;
+    std::vector<TQxRecordingHost::Entry> names;
+
+    // Gives an input's host the polygon's entries (the sketch makes name tags only).
+    void Register(TQxBuilderHost& host) const {
+        for (const auto& [key, tag] : names)
+            host.AddToQuickLookUpTable(key, static_cast<TQxNameTagAttrib*>(const_cast<void*>(tag)));
+    }
+};
+
+// The polygons, built once in a history whose states are then forgotten, so that no undo
+// reaches back past them. Never freed: every input leaves them as it found them.
+class Fixtures {
+public:
+    Fixtures() {
+        if (!api_create_history(m_stream).ok() || !api_set_default_history(m_stream).ok())
+            TQxFuzzFail("no history stream");
+        // The sketch's tags register with a host of their own while they are made.
+        TQxBuilderHost host;
+        TagUtil::set_tag_callbacks(&host);
+        for (std::size_t size = 0; size < c_sizes; ++size) {
+            for (bool sketch : {false, true}) {
+                Fixture& f = m_fixtures[size][sketch];
+                f.shape = std::make_unique<TQxExtrudedPolygon>(3 + size);
+                if (f.shape->body == nullptr) TQxFuzzFail("the extruded polygon was not made");
+                if (sketch) f.shape->TagInputsAsSketch(Sketch());
+                f.names = TQxRegisteredNames({f.shape->body, f.shape->profileBody, f.shape->pathBody});
+            }
+        }
+        TagUtil::set_tag_callbacks(nullptr);
+        api_prune_history(m_stream, 0);
+    }
+    HISTORY_STREAM* Stream() const { return m_stream; }
+    // The polygon of 3 or 4 edges, with the sketch's tags or without, as the bytes say.
+    const Fixture& Pick(TQxFuzzBytes& in) const {
+        const std::size_t size = in.Pick(c_sizes);
+        return m_fixtures[size][in.Bit()];
+    }
+
+private:
+    static constexpr std::size_t c_sizes = 2;
+    HISTORY_STREAM* m_stream = nullptr;
+    Fixture m_fixtures[c_sizes][2];
+};
+
+const Fixtures& TheFixtures() {
+    static const Fixtures* fixtures = new Fixtures;
+    return *fixtures;
+}
+
 class Operation {
 public:
-    Operation(TQxFuzzBytes& in, TQxBuilderHost& host);
+    // Starts from a polygon the bytes pick, its names given to the host.
+    Operation(TQxFuzzBytes& in, TQxBuilderHost& host, const Fixtures& fixtures);
+    // Everything the input did to the polygon, undone; the undone states given up, which
+    // frees what they made; then the step and the polygon forget the operation.
     ~Operation() {
-        // The data go before the bodies they point into.
+        // The data go before the entities they point into.
         m_data.clear();
-        shape.reset();
+        if (!api_undo(m_stream->undo_states(), m_stream).ok() || !api_discard_redo(m_stream).ok())
+            TQxFuzzFail("the input's changes were not undone");
+        shape->step.abandon();
+        shape->annotations.clear();
+        shape->carriers.clear();
     }
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
-    std::unique_ptr<TQxExtrudedPolygon> shape;
+    const Fixture& fixture;
+    TQxExtrudedPolygon* shape;
 
     std::vector<ENTITY*> Roots() const { return {shape->body, shape->profileBody, shape->pathBody}; }
     // Everything a builder may have named: the bodies, and the annotations and lists the
@@ -159,6 +224,7 @@ private:
     std::vector<ENTITY*> m_carriers;
     std::vector<ENTITY*> m_lists;
     std::vector<std::unique_ptr<ZOV_ANNO::sweep_annotation_data>> m_data;
+    HISTORY_STREAM* m_stream;
 };
 
 // The progenitor builders an operation may have registered while it ran.
@@ -199,10 +265,9 @@ const ProgenitorMaker c_progenitorBuilders[] = {
     },
 };
 
-Operation::Operation(TQxFuzzBytes& in, TQxBuilderHost& host) {
-    shape = std::make_unique<TQxExtrudedPolygon>(3 + in.Pick(2));
-    if (shape->body == nullptr) TQxFuzzFail("the extruded polygon was not made");
-    if (in.Bit()) shape->TagInputsAsSketch(Sketch());
+Operation::Operation(TQxFuzzBytes& in, TQxBuilderHost& host, const Fixtures& fixtures)
+    : fixture(fixtures.Pick(in)), shape(fixture.shape.get()), m_stream(fixtures.Stream()) {
+    fixture.Register(host);
     std::vector<attrib_tag_callbacks*> registered;
     for (std::size_t n = in.Pick(4); n > 0; --n) {
         const ProgenitorMaker make = c_progenitorBuilders[in.Pick(std::size(c_progenitorBuilders))];
@@ -1285,26 +1350,28 @@ void PickRecords(Pass& p, TQxBuilderHost& host, const BuilderRow& row) {
     }
 }
 
-void CheckTable(const TQxBuilderHost& host, const Operation& op, const BuilderRow& row) {
-    const std::string after = std::string(" after ") + row.name;
-    const std::string mismatch = TQxTableMismatch(host, op.Named());
-    if (!mismatch.empty()) TQxFuzzFail("the table differs from the live names" + after, mismatch);
+void CheckTable(const TQxBuilderHost& host, const Operation& op, const char* step) {
+    const std::string after = std::string(" after ") + step;
+    const std::vector<TQxRecordingHost::Entry> names = TQxRegisteredNames(op.Named());
+    if (!TQxTableHolds(host, names))
+        TQxFuzzFail("the table differs from the live names" + after, host.TableDifference(names));
     if (host.OpenPartitions() != 0) TQxFuzzFail("a partition scope stayed open" + after);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Fixtures& fixtures = TheFixtures();
     const TQxFuzzHeap heap;
     TQxFuzzBytes in(data, size);
     auto* host = new TQxBuilderHost;
     TagUtil::set_tag_callbacks(host);
     int partition = 0;
     host->SetPartitionToken(&partition);
-    HISTORY_STREAM* stream = nullptr;
-    if (!api_create_history(stream).ok() || !api_set_default_history(stream).ok()) TQxFuzzFail("no history stream");
+    const std::vector<TQxRecordingHost::Entry>* names = nullptr;
     {
-        Operation op(in, *host);
+        Operation op(in, *host, fixtures);
+        names = &op.fixture.names;
         int contexts[c_maxPasses];
         for (int k = 0; k < c_maxPasses && in.More(); ++k) {
             const BuilderRow& row = c_builders[in.Pick(std::size(c_builders))];
@@ -1325,11 +1392,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 TQxFuzzFail(std::string("an entry point raised: ") + row.name, e.what());
             }
             KRV::test_clear_hooks();
-            CheckTable(*host, op, row);
+            CheckTable(*host, op, row.name);
+        }
+        // A byte past the last pass may ask for the model to be torn down as an
+        // application would (the operation's entities, then the bodies, each in a kernel
+        // call), before all is undone.
+        if ((in.Byte() & 1) != 0) {
+            op.shape->step.finish();
+            KRV::api_bracket([&] {
+                for (ENTITY* root : op.Roots()) root->lose();
+            });
+            CheckTable(*host, op, "the teardown");
         }
     }
-    api_delete_history(stream);
-    if (!host->Table().empty()) TQxFuzzFail("entries outlived the model");
+    if (!TQxTableHolds(*host, *names))
+        TQxFuzzFail("the table differs from the polygon's names once the input is undone",
+                    host->TableDifference(*names));
     TagUtil::delete_tag_callbacks();
     heap.ExpectBack();
     return 0;

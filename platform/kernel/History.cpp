@@ -522,3 +522,12 @@ outcome api_prune_history(HISTORY_STREAM* stream, int keep) {
     if (o.ok()) history_core::prune(stream, static_cast<std::size_t>(keep));
     return o;
 }
+
+outcome api_discard_redo(HISTORY_STREAM* stream) {
+    outcome o = checked(stream, true);
+    if (o.ok()) {
+        history_core::note(stream);
+        history_core::discard_redo(stream);
+    }
+    return o;
+}

@@ -101,3 +101,7 @@ outcome api_redo(int states, HISTORY_STREAM* stream = nullptr);
 // Forgets the oldest states so that at most `keep` can be undone; what only they kept
 // (lost entities, backups) is freed. The redo branch stays.
 outcome api_prune_history(HISTORY_STREAM* stream = nullptr, int keep = 0);
+// Gives up the redo branch at once, as the next recorded change would: the undone states
+// and what only they kept (entities whose creation was undone, backups) are freed. Notes
+// first; not inside an API bracket.
+outcome api_discard_redo(HISTORY_STREAM* stream = nullptr);

@@ -248,6 +248,42 @@ TEST_F(HistoryTest, LostEntitiesStayWhileAHistoryNeedsThemAndPruningLeavesNothin
     v->lose();
 }
 
+TEST_F(HistoryTest, DiscardingTheRedoBranchFreesWhatOnlyItKeptAndLeavesTheUndoneModel) {
+    VERTEX* v = KRV::make_vertex({0, 0, 0});
+    auto* r = new Recorder(v, 1, {1});
+    ASSERT_TRUE(api_note_state().ok());
+    api_prune_history(nullptr, 0);
+    const std::int64_t start = live();
+    // A creation and a change, unnoted: discarding notes them first, so both are undone.
+    ASSERT_TRUE(KRV::api_bracket([&] {
+        new Recorder(v, 2, {2}, k_label);
+        r->set_value(5);
+    }).ok());
+    ASSERT_TRUE(api_undo(1).ok());
+    EXPECT_GT(live(), start); // the undone creation and the backup stay for redo
+    EXPECT_EQ(api_get_default_history()->redo_states(), 1);
+    ASSERT_TRUE(api_discard_redo().ok());
+    EXPECT_EQ(live(), start);
+    EXPECT_EQ(api_get_default_history()->redo_states(), 0);
+    EXPECT_EQ(api_get_default_history()->undo_states(), 0);
+    EXPECT_EQ(v->attrib(), r);
+    EXPECT_EQ(r->next(), nullptr);
+    EXPECT_EQ(r->value(), 1);
+    ASSERT_TRUE(api_redo(1).ok()); // nothing left to redo
+    EXPECT_EQ(r->value(), 1);
+
+    // Inside a bracket it is refused and changes nothing; with no redo branch it is a no-op.
+    ASSERT_TRUE(KRV::api_bracket([&] { r->set_value(6); }).ok());
+    ASSERT_TRUE(api_undo(1).ok());
+    EXPECT_FALSE(KRV::api_bracket([&] { raise_if_failed(api_discard_redo()); }).ok());
+    EXPECT_EQ(api_get_default_history()->redo_states(), 1);
+    ASSERT_TRUE(api_redo(1).ok());
+    EXPECT_EQ(r->value(), 6);
+    ASSERT_TRUE(api_discard_redo().ok());
+    EXPECT_EQ(api_get_default_history()->undo_states(), 1);
+    v->lose();
+}
+
 TEST_F(HistoryTest, AnEntityMadeAndLostInOneBoardIsFreedAtOnce) {
     VERTEX* v = KRV::make_vertex({0, 0, 0});
     ASSERT_TRUE(api_note_state().ok());
