@@ -67,6 +67,7 @@
 #include "builders/sheetmetal/TagBldrBendPart.h"
 #include "builders/sheetmetal/TagBldrLoftedFlange.h"
 #include "builders/sheetmetal/TagBldrUnfoldBendLine.h"
+#include "builders/generative/TagBldrEmboss.h"
 #include "fuzz/FuzzHost.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EeList.h"
@@ -367,6 +368,8 @@ const AnnotationMaker c_annotationClasses[] = {
     &MakeAnnotation<SKIN_ANNO_LAT_FACE>,   &MakeAnnotation<BLEND_ANNO_EDGE>,     &MakeAnnotation<COPY_ANNOTATION>,
     &MakeAnnotation<REM_ANNO_EDGE>,        &MakeAnnotation<TWEAK_ANNO_FACE>,     &MakeAnnotation<IMPRINT_ANNOTATION>,
     &MakeAnnotation<SPLIT_ANNOTATION>,     &MakeAnnotation<RBI_ANNO_REVERSED_FACE>, &MakeAnnotation<SHADOW_TAPER_ANNO_FACE>,
+    &MakeAnnotation<REPLACE_FACE_EXTEND_ANNO>, &MakeAnnotation<REPLACE_FACE_INCOMING_FACE_ANNO>,
+    &MakeAnnotation<REPLACE_FACE_INCOMING_EDGE_VERTEX_ANNO>, &MakeAnnotation<INTR_ANNO_REVERSED_FACE>,
 };
 
 using RecordMaker = void* (*)(KRV::modelling_step&, ProgenitorRecord::Places);
@@ -1213,6 +1216,39 @@ bool RunBendPartFamily(Pass& p) {
     }
 }
 
+// One of the emboss steps, mostly in the emboss's own scope: the imprint's marking or its
+// pass, the thicken, the sweep, the replacement at the pass's stage, or the final strip.
+bool RunEmboss(Pass& p) {
+    const KRVTQ::KRVHVxTaggingScope scope = p.in.Bit() ? 12 : p.scope;
+    KRVTQxEmbeddedNameBuilder* names = p.in.Pick(4) != 3 ? &p.op.shape->names : nullptr;
+    switch (p.in.Pick(6)) {
+    case 0: {
+        std::vector<EDGE*> edges;
+        TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
+        ENTITY* entity = p.op.PickTopology(p.in);
+        return TQxTagBldrEmbossImprint::s_SetAnnotations(p.Builder(b), entity, p.op.PickTopology(p.in));
+    }
+    case 1: {
+        std::vector<EDGE*> edges;
+        TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
+    }
+    case 2: {
+        TQxTagBldrEmbossThicken b(scope, p.feature, names, p.capNumber);
+        return TQxTagBldrThicken::s_ProcessAnnotations(p.Builder(b), p.annotations, 0.5, p.PickBody(), p.flag);
+    }
+    case 3: {
+        TQxTagBldrEmbossSweep b(p.scope, p.feature, p.capNumber);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
+    }
+    case 4: {
+        TQxTagBldrEmbossReplaceFace b(scope, p.in.Usual({1, 3, 2}), p.feature);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
+    }
+    default: return TQxTagBldrEmbossImprint::s_StripAttribTags(p.PickBody());
+    }
+}
+
 const BuilderRow c_builders[] = {
     {"sweep annotations", Inputs::eAnnotations, nullptr,
      [](Pass& p) {
@@ -1290,6 +1326,7 @@ const BuilderRow c_builders[] = {
     {"face edits", Inputs::eRecords, &MakeRecord<AExtendSheetProgenitor>, &RunFaceEdit},
     {"body builders", Inputs::eBodies, nullptr, &RunBodyBuilders},
     {"bend part, bend lines and lofted flange", Inputs::eRecords, &MakeRecord<BendProgenitor>, &RunBendPartFamily},
+    {"emboss", Inputs::eAnnotations, nullptr, &RunEmboss},
 };
 
 // ---- a pass's inputs
