@@ -270,8 +270,6 @@ private:
     bool m_disambiguationSet = false;
     std::map<std::tuple<double, double, double>, FACE*> m_rayHits;
     TQxEntityValues<std::uint32_t, unsigned char*> m_entityKeys;
-}
-
     TQxEntityValues<std::vector<KRVTQxLoftedFlangeOrderedGenTag>> m_loftedFlangeTags;
 };
 
