@@ -54,6 +54,7 @@ bool TQxOffsetHost::ray_test_entities(const PdGePoint3d& from, const PdGeVector3
                                       int limit, std::vector<ENTITY*>& targets, std::vector<ENTITY*>& hits,
                                       std::vector<double>& parameters) {
     Record("ray_test_entities", from, direction, tolerance, limit, targets, hits, parameters);
+    m_rayDirections.push_back(direction);
     for (const auto& [face, sample] : m_samples) {
         if (sample != from) continue;
         const auto at = m_hits.find(face);

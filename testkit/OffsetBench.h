@@ -21,6 +21,8 @@ class TQxOffsetHost : public TQxFaceModHost {
 public:
     void SetSamplePoint(FACE* face, const PdGePoint3d& point) { m_samples[face] = point; }
     void SetRayHits(FACE* face, std::vector<ENTITY*> hits) { m_hits[face] = std::move(hits); }
+    // The direction of each ray cast, in call order.
+    const std::vector<PdGeVector3d>& RayDirections() const { return m_rayDirections; }
 
     bool GetSamplePoint(FACE* face, PdGePoint3d& point) override;
     bool ray_test_entities(const PdGePoint3d& from, const PdGeVector3d& direction, double tolerance, int limit,
@@ -30,6 +32,7 @@ public:
 private:
     std::map<FACE*, PdGePoint3d> m_samples;
     std::map<FACE*, std::vector<ENTITY*>> m_hits;
+    std::vector<PdGeVector3d> m_rayDirections;
 };
 
 // A named square sheet face offset into a sheet, as the kernel leaves it for the offset

@@ -119,8 +119,10 @@ void TQxTagBldrHollow::StripFace(FACE* face, bool edgesAndVertices) {
                 tags->erase(std::remove(tags->begin(), tags->end(), tag), tags->end());
         m_tagsOn.erase(made);
     }
-    if (edgesAndVertices) RemoveAllNamingAttributes(face, 14, 2);
-    else TQxNameInPartition(face, [&] { RemoveNamingAttributes(face, 2); });
+    TQxNameInPartition(face, [&] {
+        if (edgesAndVertices) RemoveAllNamingAttributes(face, 14, 2);
+        else RemoveNamingAttributes(face, 2);
+    });
 }
 
 void TQxTagBldrHollow::ProcessAnnotations(const std::vector<ENTITY*>& annotations) {
@@ -178,8 +180,10 @@ void TQxTagBldrHollow::ProcessAnnotations(const std::vector<ENTITY*>& annotation
 }
 
 void TQxTagBldrHollow::ProcessSplitAnnotation(SPLIT_ANNOTATION* annotation) {
-    const TQxAttribTagEmbeddedName* carrier = TQxThickenCarrier(annotation->source());
-    if (!is_face(annotation->new_entity()) || carrier == nullptr || carrier->fields().m_ownerKind != 2) return;
+    ENTITY* source = annotation->source();
+    if (!is_face(annotation->new_entity()) || !TQxAttribTagEmbeddedName::is_this(source)) return;
+    const auto* carrier = static_cast<const TQxAttribTagEmbeddedName*>(source);
+    if (carrier->fields().m_ownerKind != 2) return;
     auto* face = static_cast<FACE*>(annotation->new_entity());
     const KRVTQxEmbeddedName name = TQxThickenCarrierName(carrier);
     TQxVentTagAttrib* old = KRVTQxVentTagAttrib_xs::FindVentTagAttrib(face);

@@ -63,12 +63,12 @@ TQxAttribTagEmbeddedName* ListSource(ENTITY* first) {
     return last;
 }
 
-// The names of the readable carriers of a list, in list order; none for a single entity.
+// The names of the carriers of a list, in list order; none for a single entity.
 KRVTQxEmbeddedNameVec ListNames(ENTITY* list) {
     KRVTQxEmbeddedNameVec names;
     if (!is_EE_LIST(list)) return names;
     for (ENTITY* e : MembersOf(list))
-        if (const TQxAttribTagEmbeddedName* c = TQxThickenCarrier(e)) names.push_back(TQxThickenCarrierName(c));
+        if (const TQxAttribTagEmbeddedName* c = AnyCarrier(e)) names.push_back(TQxThickenCarrierName(c));
     return names;
 }
 
@@ -255,7 +255,7 @@ std::vector<FACE*> TQxTagBldrOffset::StripToolFaces() {
     std::vector<FACE*> faces;
     if (ToolBody() == nullptr) return faces;
     TagUtil::get_all_faces(ToolBody(), faces);
-    for (FACE* f : faces) RemoveAllNamingAttributes(f, 14, 2);
+    for (FACE* f : faces) TQxNameInPartition(f, [&] { RemoveAllNamingAttributes(f, 14, 2); });
     return faces;
 }
 
@@ -288,8 +288,6 @@ void TQxTagBldrOffset::TagPairs(const Pairs& p, TQxUsedNames& used) {
 void TQxTagBldrOffset::ProcessAnnotationsOffset(const std::vector<ENTITY*>& annotations, std::vector<FACE*>& faces) {
     if (!Runs(Strategy::eOffset, false)) return;
     Pairs p;
-    std::vector<FACE*> toolFaces;
-    if (ToolBody() != nullptr) TagUtil::get_all_faces(ToolBody(), toolFaces);
     using Self = TQxTagBldrOffset;
     const std::vector<TQxAnnotationHandler<Self>> pairing = {
         TQxOn<COPY_ANNOTATION, Self>([&](Self& b, COPY_ANNOTATION* a) { b.PairCopy(a, p); }),
@@ -302,7 +300,7 @@ void TQxTagBldrOffset::ProcessAnnotationsOffset(const std::vector<ENTITY*>& anno
         }),
     };
     TQxDispatchAnnotations<Self>(*this, annotations, pairing);
-    StripToolFaces();
+    std::vector<FACE*> toolFaces = StripToolFaces();
     if (faces.size() > 1) {
         FacePairs byGeom;
         if (FindFacePairsByGeom(faces, toolFaces, byGeom) && byGeom.size() == p.faces.pairs.size())
@@ -318,7 +316,7 @@ void TQxTagBldrOffset::ProcessAnnotationsOffset(const std::vector<ENTITY*>& anno
             if (blank != nullptr && blank->fields().m_ownerKind == 1) return;
             KRVTQxEmbeddedNameVec names;
             for (ENTITY* side : {a->get_tool_ent(), a->get_blank_ent()})
-                if (const TQxAttribTagEmbeddedName* c = TQxThickenCarrier(side)) names.push_back(NameOf(c));
+                if (const TQxAttribTagEmbeddedName* c = AnyCarrier(side)) names.push_back(NameOf(c));
             b.MakeTag(vertex, c_listRow, KRVTQxEmbeddedName(), names, used);
         }),
     };
@@ -345,7 +343,7 @@ void TQxTagBldrOffset::ProcessAnnotationsUseThicken(const std::vector<ENTITY*>& 
     // The moat's name, and the names of what the removed entity came from.
     auto removal = [&](ENTITY* entity, ENTITY* progenitors, ENTITY* moat, bool (*isKind)(const ENTITY*)) {
         if (!isKind(entity)) return;
-        MakeTag(entity, c_listRow, NameOf(TQxThickenCarrier(moat)), ListNames(progenitors), used);
+        MakeTag(entity, c_listRow, NameOf(AnyCarrier(moat)), ListNames(progenitors), used);
     };
     const std::vector<TQxAnnotationHandler<Self>> removals = {
         TQxOn<REM_ANNO_EDGE, Self>(
@@ -443,9 +441,10 @@ void TQxTagBldrOffset::ProcessAnnotationsWithSide(const std::vector<ENTITY*>& an
     for (const auto& pair : split.faces.pairs) untweak(pair.first);
     for (FACE* face : extended) untweak(face);
 
-    for (ENTITY* e : strip) RemoveNamingAttributes(e, 2);
+    for (ENTITY* e : strip) TQxNameInPartition(e, [&] { RemoveNamingAttributes(e, 2); });
 
-    // These tags are made in the partition active at the call, not the entity's own.
+    // These tags, and the strips just before them, are made in the partition active at the
+    // call, not the entity's own: the one step that stays out of the entity's partition.
     TQxUsedNames used;
     auto tagSplit = [&](const auto& list, auto rowOf) {
         for (const auto& [entity, name] : list.pairs) {

@@ -26,30 +26,45 @@ inline const KRVTQxFeatureIdentifier& EarlierFeature() {
 inline KRVTQxEmbeddedName N(std::uint32_t n) { return KRVTQxEmbeddedName(n); }
 using Names = std::vector<KRVTQxEmbeddedName>;
 
-// The unit block on the face-modification host with a modelling step for a builder's
-// annotations and records. A fixture sets `step` up and clears `annotated` when it starts over.
-class FaceModStepTest : public attrib_test::NamedBlockWith<TQxFaceModHost> {
+// The operation's own entities, each made in a kernel call of its own on the modelling step
+// the deriving fixture gives through `Step()`.
+template <class Fixture>
+class StepMaker {
 public:
-    using NamedBlockWith::host;
-
     // Runs f as a kernel call of its own, as the operation that ran before the builder.
     void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
-    ATTRIB_TAG* Carrier(ENTITY* e, std::uint32_t name) {
+    // An embedded-name carrier with the kernel state word it is left in.
+    ATTRIB_TAG* Carrier(ENTITY* on, std::uint32_t name, int state = 0) {
         ATTRIB_TAG* c = nullptr;
-        Made([&] { c = new TQxAttribTagEmbeddedName(e, N(name)); });
+        Made([&] {
+            c = new TQxAttribTagEmbeddedName(on, N(name));
+            if (state != 0) c->set_state(state);
+        });
         return c;
     }
     EE_LIST* List(std::vector<ENTITY*> members) {
         EE_LIST* l = nullptr;
-        Made([&] { l = step->list(std::move(members)); });
+        Made([&] { l = Self().Step().list(std::move(members)); });
         return l;
     }
     template <class A, class... E>
     ENTITY* Annotate(E*... roles) {
         ENTITY* a = nullptr;
-        Made([&] { a = step->annotate<A>(static_cast<ENTITY*>(roles)...); });
+        Made([&] { a = Self().Step().template annotate<A>(static_cast<ENTITY*>(roles)...); });
         return a;
     }
+
+private:
+    Fixture& Self() { return static_cast<Fixture&>(*this); }
+};
+
+// The unit block on the face-modification host with a modelling step for a builder's
+// annotations and records. A fixture sets `step` up and clears `annotated` when it starts over.
+class FaceModStepTest : public attrib_test::NamedBlockWith<TQxFaceModHost>, public StepMaker<FaceModStepTest> {
+public:
+    using NamedBlockWith::host;
+
+    KRV::modelling_step& Step() { return *step; }
     // A record of class R on the entity, which the step's context then lists.
     template <class R>
     void* RecordOf(ENTITY* entity, std::int32_t code, std::vector<ENTITY*> carriers, std::vector<ENTITY*> list,

@@ -148,19 +148,30 @@ TEST_F(HollowTest, CopiedFacesTakeTheThicknessOfTheirOriginFace) {
 }
 
 TEST_F(HollowTest, AVentSplitMergesWithAnOldVentTagThroughTheOrderedMerge) {
-    for (const bool oldVent : {false, true}) {
-        SCOPED_TRACE(oldVent ? "old vent tag" : "no vent tag");
+    struct Row {
+        const char* name;
+        bool oldVent;
+        int carrierState;
+    };
+    const Row rows[] = {
+        {"no vent tag", false, 0},
+        {"old vent tag", true, 0},
+        {"an edge carrier with a state bit set", false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         Fresh();
         TQxNameTagAttrib* old = nullptr;
-        if (oldVent) Made([&] { old = new TQxVentTagAttrib(Wall(1), EarlierFeature(), N(7)); });
+        if (row.oldVent) Made([&] { old = new TQxVentTagAttrib(Wall(1), EarlierFeature(), N(7)); });
+        if (row.carrierState != 0) Made([&] { block->edgeCarrier->set_state(row.carrierState); });
         // A face carrier splits no vent.
         ENTITY* faceSplit = Annotate<SPLIT_ANNOTATION>(block->faceCarriers[2], static_cast<ENTITY*>(nullptr), Wall(2));
         auto b = Make();
         ASSERT_TRUE(Run(*b, {block->ventSplit, faceSplit}));
         EXPECT_EQ(tqx_testkit::TagsOf<TQxVentTagAttrib>(Wall(2), OurFeature()).size(), 0u);
         EXPECT_EQ(Used(), Names{N(31)});
-        if (!oldVent) {
-            const auto vents = tqx_testkit::TagsOf<TQxVentTagAttrib>(Wall(1), OurFeature());
+        const auto vents = tqx_testkit::TagsOf<TQxVentTagAttrib>(Wall(1), OurFeature());
+        if (!row.oldVent) {
             ASSERT_EQ(vents.size(), 1u);
             EXPECT_EQ(vents[0]->GetEdgeName(), N(31));
             EXPECT_TRUE(host->FaceMerges().empty());
@@ -172,6 +183,13 @@ TEST_F(HollowTest, AVentSplitMergesWithAnOldVentTagThroughTheOrderedMerge) {
         EXPECT_EQ(merge.namingVersion, 3u);
         EXPECT_EQ(merge.first, old);
         EXPECT_FALSE(merge.flag);
+        // The second is this feature's new vent tag on the face, which the host drops for
+        // the first.
+        EXPECT_NE(merge.second, nullptr);
+        EXPECT_NE(merge.second, old);
+        EXPECT_EQ(host->LostIdentifiers(), std::vector<KRVTQxFeatureIdentifier>{OurFeature()});
+        EXPECT_TRUE(vents.empty());
+        EXPECT_EQ(tqx_testkit::TagsOf<TQxVentTagAttrib>(Wall(1), EarlierFeature()).size(), 1u);
     }
 }
 

@@ -281,6 +281,9 @@ TEST_F(OffsetTest, AnImprintVertexIsTaggedWithToolAndBlankNamesUnlessTheBlankIsA
         {"a blank that is no carrier", [](OffsetTest& t) -> ENTITY* { return t.sheet->inputFace; },
          One({0, {21}, 0.5, true, 2}), {N(21)}},
         {"a face carrier as the blank", [](OffsetTest& t) { return t.sheet->faceCarrier; }, {}, {}},
+        {"a blank carrier with a state bit set",
+         [](OffsetTest& t) { return t.Carrier(t.sheet->inputVertices[1], 45, 1); },
+         One({0, {21, 45}, 0.5, true, 2}), {N(21), N(45)}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -344,14 +347,18 @@ TEST_F(OffsetTest, GeometricPairingReplacesTheFacePairsOnlyWhenItPairsThemAll) {
         {"an input face whose carrier has no name", [&](OffsetTest& t, auto& f, auto&) { bare(t, f, 0); }, 11, 12},
         {"the bare face with a named carrier pairs", [&](OffsetTest& t, auto& f, auto&) { bare(t, f, 14); }, 14, 11},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    // Two offset faces each input face's ray finds the other of.
+    auto crossed = [&] {
         Fresh(true);
         ASSERT_TRUE(sheet->Offset());
         host->SetSamplePoint(sheet->inputFace, {0.5, 0.5, 0});
         host->SetSamplePoint(sheet->inputFace2, {2.5, 0.5, 0});
         host->SetRayHits(sheet->inputFace, {sheet->offsetFace2});
         host->SetRayHits(sheet->inputFace2, {sheet->offsetFace});
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        crossed();
         std::vector<FACE*> faces = {sheet->inputFace, sheet->inputFace2};
         std::vector<ENTITY*> annotations = sheet->annotations;
         row.setUp(*this, faces, annotations);
@@ -359,6 +366,21 @@ TEST_F(OffsetTest, GeometricPairingReplacesTheFacePairsOnlyWhenItPairsThemAll) {
         ASSERT_TRUE(RunWith(*b, annotations, faces));
         EXPECT_EQ(FirstName(sheet->offsetFace), row.first);
         EXPECT_EQ(FirstName(sheet->offsetFace2), row.second);
+    }
+    // The ray goes along the face's normal, or against it when the flag is clear.
+    for (const bool towards : {true, false}) {
+        SCOPED_TRACE(towards);
+        crossed();
+        const PdGeVector3d normal(0, 0, 1), normal2(0, 0.6, 0.8);
+        host->AnswerFor("face_normal", sheet->inputFace, normal);
+        host->AnswerFor("face_normal", sheet->inputFace2, normal2);
+        auto b = Make<TQxTagBldrOffset_01>(7);
+        b->IsTowardsFaceNormal() = towards;
+        ASSERT_TRUE(RunWith(*b, sheet->annotations, {sheet->inputFace, sheet->inputFace2}));
+        const std::vector<PdGeVector3d> rays =
+            towards ? std::vector<PdGeVector3d>{normal, normal2} : std::vector<PdGeVector3d>{-normal, -normal2};
+        EXPECT_EQ(host->RayDirections(), rays);
+        EXPECT_EQ(FirstName(sheet->offsetFace), 12u);
     }
     // Version 00 never pairs by geometry.
     Fresh(true);
@@ -381,6 +403,9 @@ TEST_F(OffsetTest, UseThickenTagsRemovedEntitiesWithTheMoatAndProgenitorNames) {
                                     s.faceCarrier),
             Annotate<REM_ANNO_EDGE>(s.offsetEdges[1], s.edgeCarriers[1], s.faceCarrier),
             Annotate<REM_ANNO_VERTEX>(s.offsetVertices[0], List({s.vertexCarriers[1]}), s.offsetFace),
+            // Carriers the kernel left in a state of their own are read all the same.
+            Annotate<REM_ANNO_EDGE>(s.offsetEdges[2], List({Carrier(s.inputEdges[3], 25, 1)}),
+                                    Carrier(s.inputFace, 13, 2)),
         };
         auto b = Make(scope);
         ASSERT_TRUE(Run(*b, annotations, true));
@@ -388,8 +413,9 @@ TEST_F(OffsetTest, UseThickenTagsRemovedEntitiesWithTheMoatAndProgenitorNames) {
         EXPECT_EQ(OffsetTags(s.offsetEdges[0]), One({11, {22, 23}, 0.5, true, 1}));
         EXPECT_EQ(OffsetTags(s.offsetEdges[1]), One({11, {}, 0.5, true, 1}));
         EXPECT_EQ(OffsetTags(s.offsetVertices[0]), One({0, {42}, 0.5, true, 2}));
+        EXPECT_EQ(OffsetTags(s.offsetEdges[2]), One({13, {25}, 0.5, true, 1}));
         EXPECT_EQ(Indexed(*b), 1u);
-        EXPECT_EQ(Used(), (Names{N(11), N(22), N(23), N(42)}));
+        EXPECT_EQ(Used(), (Names{N(11), N(13), N(22), N(23), N(25), N(42)}));
         EXPECT_FALSE(b->IsTowardsFaceNormal());
     }
 }

@@ -65,7 +65,7 @@ inline std::vector<ThickenTag> ThickenTags(const ENTITY* e, const KRVTQxFeatureI
 // progenitor builder registered; each test may start over. The bench has the operation's
 // modelling step (`step`) and name builder (`names`).
 template <class Bench, class Host = TQxFaceModHost>
-class BenchTest : public bench_test::HostInHistory<Host> {
+class BenchTest : public bench_test::HostInHistory<Host>, public facemod_test::StepMaker<BenchTest<Bench, Host>> {
 public:
     using bench_test::HostInHistory<Host>::host;
     void Release() override {
@@ -85,27 +85,7 @@ public:
         progenitor = create(&bench->names);
         KRVTQxTagBuilder::SetAttribTagCallbacks(progenitor);
     }
-    void Made(const std::function<void()>& f) { ASSERT_TRUE(KRV::api_bracket([&] { f(); }).ok()); }
-    // As the operation: an annotation, a list and a carrier (with its kernel state word).
-    template <class A, class... E>
-    ENTITY* Annotate(E*... roles) {
-        ENTITY* a = nullptr;
-        Made([&] { a = bench->step.template annotate<A>(static_cast<ENTITY*>(roles)...); });
-        return a;
-    }
-    EE_LIST* List(std::vector<ENTITY*> members) {
-        EE_LIST* l = nullptr;
-        Made([&] { l = bench->step.list(std::move(members)); });
-        return l;
-    }
-    ATTRIB_TAG* Carrier(ENTITY* on, std::uint32_t name, int state = 0) {
-        ATTRIB_TAG* c = nullptr;
-        Made([&] {
-            c = new TQxAttribTagEmbeddedName(on, N(name));
-            c->set_state(state);
-        });
-        return c;
-    }
+    KRV::modelling_step& Step() { return bench->step; }
 
     std::unique_ptr<Bench> bench;
     attrib_tag_callbacks* progenitor = nullptr;
