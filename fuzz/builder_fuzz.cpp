@@ -1146,6 +1146,15 @@ bool RunFaceEdit(Pass& p) {
     }
 }
 
+// The family's made-up records: a bend record, or by the low bit of the picked type a skin
+// record of one of the lofted flange's types (6 to 13) or of one outside them.
+void* MakeBendPartFamilyRecord(KRV::modelling_step& step, ProgenitorRecord::Places places) {
+    if (places.type % 2 == 0) return MakeRecord<BendProgenitor>(step, std::move(places));
+    static constexpr std::int32_t c_skinTypes[] = {6, 7, 8, 9, 10, 11, 12, 13, 22};
+    places.type = c_skinTypes[(places.list.size() + 4 * places.numbers.size()) % std::size(c_skinTypes)];
+    return MakeRecord<SkinProgenitor>(step, std::move(places));
+}
+
 // The bend-part builders over bend records; the bend lines on picked entities (any kind
 // where an edge, vertex or face is asked for); the lofted flange's pass over the regions
 // and intervals of picked entities, then its wire and tag statics.
@@ -1325,7 +1334,7 @@ const BuilderRow c_builders[] = {
      }},
     {"face edits", Inputs::eRecords, &MakeRecord<AExtendSheetProgenitor>, &RunFaceEdit},
     {"body builders", Inputs::eBodies, nullptr, &RunBodyBuilders},
-    {"bend part, bend lines and lofted flange", Inputs::eRecords, &MakeRecord<BendProgenitor>, &RunBendPartFamily},
+    {"bend part, bend lines and lofted flange", Inputs::eRecords, &MakeBendPartFamilyRecord, &RunBendPartFamily},
     {"emboss", Inputs::eAnnotations, nullptr, &RunEmboss},
 };
 

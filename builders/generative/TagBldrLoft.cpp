@@ -3,6 +3,7 @@
 #include "attributes/AttribTagCarriers.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
+#include "builders/generative/LoftProfileTags.h"
 #include "name/ChangePolicy.h"
 #include "name/Scopes.h"
 #include "name/TagUtil.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr auto c_scheme = KRVTQxMergeSelector::eSchemeDefault;
 EE_LIST* ListOf(ENTITY* e) { return e != nullptr && e->identity(1) == EE_LIST_TYPE ? static_cast<EE_LIST*>(e) : nullptr; }
-
-// What names an edge: a zero-length one (a point section's) is named by its start vertex.
-ENTITY* NameSourceOf(EDGE* edge) { return edge->length() == 0.0 ? static_cast<ENTITY*>(edge->start()) : edge; }
 
 } // namespace
 
@@ -31,7 +29,7 @@ ATTRIB_TAG* TQxProgenitorBldrLoft::make_progenitor_tag(ENTITY* entity) {
     if (!TQxIsCarrierKind(entity, eCarrierTopology | eCarrierCoedges)) return nullptr;
     ENTITY* source = entity;
     if (is_coedge(entity)) source = static_cast<COEDGE*>(entity)->edge();
-    if (is_edge(source)) source = NameSourceOf(static_cast<EDGE*>(source));
+    if (is_edge(source)) source = TQxLoftNameSourceOf(static_cast<EDGE*>(source));
     const TQxGenTagAttrib* g = TQxGenTagAttrib::FindLeafOn(source);
     if (g == nullptr) return nullptr;
     const TQxOrderCountAttrib* count = TQxOrderCountAttrib::FindLeafOn(g);
@@ -55,51 +53,14 @@ TQxProgenitorBldrLoft* TQxTagBldrLoft::CreateProgenitorBldr() { return new TQxPr
 
 bool TQxTagBldrLoft::SetLoftWireTag(BODY* section, const std::uint32_t& profile, const std::uint32_t& namingVersion,
                                     std::vector<KRVTQxGenTag>& edgeTags) {
-    if (section == nullptr) return false;
-    std::vector<KRVTQxGenTag> renamed;
-    const bool kept = TQxRunChangeIn<TQxOnError::eAnswerFalse>(section, [&] {
-        std::vector<ENTITY*> entities;
-        TagUtil::get_all_entities(section, entities);
-        for (ENTITY* e : entities) {
-            if (!is_edge(e) && !is_vertex(e)) continue;
-            if (TQxGenTagAttrib* g = TQxGenTagAttrib::FindLeafOn(e)) {
-                KRVTQxGenTag t;
-                const std::uint32_t primary = g->GetGenTag().GetProfileNumber();
-                if (is_edge(e)) {
-                    t.SetLoftProfileEdgeTag(profile, primary);
-                    renamed.push_back(t);
-                } else {
-                    t.SetLoftProfileVertexTag(profile, primary);
-                }
-                g->SetGenTag(t);
-                continue;
-            }
-            if (!is_vertex(e)) continue;
-            auto* vertex = static_cast<VERTEX*>(e);
-            EDGE* closing = vertex->edge();
-            if (closing == nullptr || closing->start() != vertex || closing->end() != vertex) continue;
-            const TQxGenTagAttrib* edgeName = TQxGenTagAttrib::FindLeafOn(closing);
-            if (edgeName == nullptr) continue;
-            KRVTQxGenTag t;
-            if (TagUtil::less_than_loft_tagging_version_2(namingVersion)) {
-                t.SetLoftProfileVertexTag(profile, edgeName->GetGenTag().GetProfileNumber());
-            } else {
-                t = edgeName->GetGenTag();
-                t.SetPathNumber(profile);
-                t.SetFlags(c_closedProfileVertex);
-            }
-            new TQxGenTagAttrib(vertex, edgeName->GetFeatureIdentifier(), t);
-        }
-    });
-    if (kept) edgeTags.insert(edgeTags.end(), renamed.begin(), renamed.end());
-    return kept;
+    return TQxRenameLoftProfileTags(section, profile, namingVersion, edgeTags);
 }
 
 std::uint32_t TQxTagBldrLoft::GetLoftProfileId(BODY* section) {
     if (section == nullptr) return 0;
     WIRE* wire = TagUtil::get_wire(section);
     if (wire == nullptr || wire->coedge() == nullptr || wire->coedge()->edge() == nullptr) return 0;
-    const TQxGenTagAttrib* g = TQxGenTagAttrib::FindOn(NameSourceOf(wire->coedge()->edge()));
+    const TQxGenTagAttrib* g = TQxGenTagAttrib::FindOn(TQxLoftNameSourceOf(wire->coedge()->edge()));
     return g == nullptr ? 0 : g->GetGenTag().GetPathNumber();
 }
 

@@ -8,6 +8,7 @@
 #include "builders/framework/ProgenitorBuilder.h"
 #include "builders/framework/SlotRunner.h"
 #include "builders/framework/TagBuilder.h"
+#include "builders/generative/LoftProfileTags.h"
 #include "builders/generative/LoftWireBreakupKey.h"
 #include "name/GenTag.h"
 #include "name/OrderCount.h"
@@ -91,7 +92,7 @@ protected:
     static std::vector<KRVTQxOrderedGenTag> DistinctTags(ENTITY* input);
 
     // The flags of a vertex that closes a one-edge section, named after its edge.
-    static constexpr std::uint32_t c_closedProfileVertex = 0x2000001;
+    static constexpr std::uint32_t c_closedProfileVertex = c_loftClosedProfileVertex;
     // The entity as an ordered-tag carrier; null for anything else (and null).
     static const TQxAttribTagEmbeddedOrderedGenTag* CarrierOf(const ENTITY* e);
 

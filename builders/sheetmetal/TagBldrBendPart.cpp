@@ -1,6 +1,7 @@
 #include "builders/sheetmetal/TagBldrBendPart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "attributes/BendTagAttrib.h"
@@ -61,6 +62,7 @@ bool TQxTagBldrBendPart::IsBendPartMiddleFace(FACE* face) {
 
 void TQxTagBldrBendPart::ProcessAnnotatedEntities(const void* context) {
     std::vector<BODY*> bodies;
+    std::set<FACE*> handled;
     FaceGroups groups;
     GroupNames names;
     const KRVTQxFeatureIdentifier& feature = get_featureIdentifier();
@@ -85,10 +87,11 @@ void TQxTagBldrBendPart::ProcessAnnotatedEntities(const void* context) {
                 new TQxFeatureTagAttrib(face, feature);
                 RemoveAllNamingAttributes(face, c_edgesAndVertices, c_keepMarks);
             });
+            handled.insert(face);
             if (bent) FindDuplicateTags(face, old, groups, names);
         });
     });
-    PostProcessBendPartFaces(bodies, groups, names);
+    PostProcessBendPartFaces(bodies, handled, groups, names);
 }
 
 void TQxTagBldrBendPart::FindDuplicateTags(FACE* face, TQxNameTagAttrib* old, FaceGroups& groups, GroupNames& names) {
@@ -111,15 +114,15 @@ void TQxTagBldrBendPart::FindDuplicateTags(FACE* face, TQxNameTagAttrib* old, Fa
     groups.emplace(group, face);
 }
 
-void TQxTagBldrBendPart::PostProcessBendPartFaces(const std::vector<BODY*>& bodies, FaceGroups& groups,
-                                                  GroupNames& names) {
+void TQxTagBldrBendPart::PostProcessBendPartFaces(const std::vector<BODY*>& bodies, const std::set<FACE*>& handled,
+                                                  FaceGroups& groups, GroupNames& names) {
     const KRVTQxFeatureIdentifier& feature = get_featureIdentifier();
     for (BODY* body : bodies) {
         std::vector<FACE*> faces;
         TagUtil::get_all_faces(body, faces);
         for (FACE* face : faces) {
+            if (handled.count(face) != 0) continue; // named above, whether or not the combiner nested it
             TQxNameTagAttrib* name = TagUtil::GetNameTagAttrib(face);
-            // A face met above has this feature's name, wherever the combiner put it.
             if (name == nullptr || GetBendAttribWithSameFeatId(name, feature) != nullptr) continue;
             TQxNameInPartition(face, [&] {
                 auto* made = new TQxBendPartTagAttrib(face, feature, SideCode(false), KRVTQxOrderCountData());
@@ -132,9 +135,11 @@ void TQxTagBldrBendPart::PostProcessBendPartFaces(const std::vector<BODY*>& bodi
 }
 
 void TQxTagBldrBendPart::FixDuplicateTags(FaceGroups& groups, GroupNames& names) {
-    // Without a reference point there is no order: the counts stay as they are.
+    // Without a usable reference point there is no order: the counts stay as they are.
     if (m_points.empty()) return;
-    const KRV::position reference(m_points.front().x, m_points.front().y, m_points.front().z);
+    const PdGePoint3d& first = m_points.front();
+    if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(first.z)) return;
+    const KRV::position reference(first.x, first.y, first.z);
     const KRVTQxFeatureIdentifier& feature = get_featureIdentifier();
     for (const auto& entry : names) {
         const auto [begin, end] = groups.equal_range(entry.first);
@@ -145,7 +150,7 @@ void TQxTagBldrBendPart::FixDuplicateTags(FaceGroups& groups, GroupNames& names)
             if (bp == nullptr) continue;
             double distance = 0.0;
             raise_if_failed(api_entity_point_distance(it->second, reference, distance));
-            byDistance.emplace(distance, bp);
+            if (std::isfinite(distance)) byDistance.emplace(distance, bp); // no order without a distance
         }
         const auto count = static_cast<std::int32_t>(byDistance.size());
         std::int32_t order = 0;

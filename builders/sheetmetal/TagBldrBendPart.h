@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "builders/framework/TagBuilder.h"
@@ -37,9 +38,10 @@ public:
     virtual TQxBendPartTagAttrib* GetBendAttribWithSameFeatId(TQxNameTagAttrib* name,
                                                               const KRVTQxFeatureIdentifier& feature);
 
-    // Every named face of the bodies that has no bend-part name of this feature yet gets
-    // the untouched code; then the groups are ordered.
-    void PostProcessBendPartFaces(const std::vector<BODY*>& bodies, FaceGroups& groups, GroupNames& names);
+    // Every named face of the bodies, except those `handled` by the main pass, that has no
+    // bend-part name of this feature yet gets the untouched code; then the groups are ordered.
+    void PostProcessBendPartFaces(const std::vector<BODY*>& bodies, const std::set<FACE*>& handled,
+                                  FaceGroups& groups, GroupNames& names);
 
     bool BentFaceHasThreadAttrib() const { return m_bentFaceHasThread; }
     // A face whose first name nests a bend-part name with face type 1.

@@ -9,6 +9,7 @@
 #include "attributes/GenTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
 #include "builders/framework/BuilderLoop.h"
+#include "builders/generative/LoftProfileTags.h"
 #include "name/ChangePolicy.h"
 #include "name/MergeSelector.h"
 #include "name/TagUtil.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t c_periodicVertexFlags = 0x2000001; // closed-periodic vertex
 constexpr KRVEAnnoEntityType c_allKinds = static_cast<KRVEAnnoEntityType>(13);
-
-// What an edge is named by: itself, or its start vertex when it has no length.
-ENTITY* EdgeSource(EDGE* edge) {
-    if (edge == nullptr) return nullptr;
-    return edge->length() != 0.0 ? static_cast<ENTITY*>(edge) : edge->start();
-}
 
 const TQxAttribTagMultiGenTag* MultiGenTag(ENTITY* attribute) {
     return TQxAttribTagMultiGenTag::is_this(attribute) ? static_cast<const TQxAttribTagMultiGenTag*>(attribute) : nullptr;
@@ -71,8 +65,8 @@ TQxGenTagAttrib* FirstGenTagOf(ENTITY* entity, const KRVTQxFeatureIdentifier& fe
 ATTRIB_TAG* TQxProgenitorBldrLoftedFlange::make_progenitor_tag(ENTITY* entity) {
     ENTITY* source = nullptr;
     if (is_vertex(entity)) source = entity;
-    else if (is_edge(entity)) source = EdgeSource(static_cast<EDGE*>(entity));
-    else if (is_coedge(entity)) source = EdgeSource(static_cast<COEDGE*>(entity)->edge());
+    else if (is_edge(entity)) source = TQxLoftNameSourceOf(static_cast<EDGE*>(entity));
+    else if (is_coedge(entity)) source = TQxLoftNameSourceOf(static_cast<COEDGE*>(entity)->edge());
     const TQxGenTagAttrib* named = source != nullptr ? KRVTQxGenTagAttrib_xs::FindLeafGenTagAttrib(source) : nullptr;
     if (named == nullptr) return nullptr;
     KRVTQxSetActivePartition partition(entity);
@@ -133,10 +127,12 @@ void* TQxTagBldrLoftedFlange::get_first_progenitor_and_count(const void* annotat
     count = 0;
     std::vector<void*> records;
     TagUtil::GetProgenitors(annotations, entity, records);
+    // Only the first non-null record counts; one of another kind answers none.
     for (void* r : records) {
         if (r == nullptr) continue;
-        if (const SkinProgenitor* skin = TQxRecordAs<SkinProgenitor>(r))
-            count = static_cast<std::uint64_t>(skin->get_progenitors_count());
+        const SkinProgenitor* skin = TQxRecordAs<SkinProgenitor>(r);
+        if (skin == nullptr) return nullptr;
+        count = static_cast<std::uint64_t>(skin->get_progenitors_count());
         return r;
     }
     return nullptr;
@@ -191,48 +187,14 @@ bool TQxTagBldrLoftedFlange::GetMergedPathNum(EE_LIST* list, int& path) {
 
 std::uint32_t TQxTagBldrLoftedFlange::GetLoftProfileId(WIRE* wire) {
     const COEDGE* first = wire != nullptr ? wire->coedge() : nullptr;
-    ENTITY* source = first != nullptr ? EdgeSource(first->edge()) : nullptr;
+    ENTITY* source = first != nullptr ? TQxLoftNameSourceOf(first->edge()) : nullptr;
     const TQxGenTagAttrib* named = source != nullptr ? KRVTQxGenTagAttrib_xs::FindGenTagAttrib(source) : nullptr;
     return named != nullptr ? named->GetGenTag().GetPathNumber() : 0u;
 }
 
 bool TQxTagBldrLoftedFlange::SetLoftWireTag(WIRE* wire, const std::uint32_t& profileId,
                                             const std::uint32_t& namingVersion, std::vector<KRVTQxGenTag>& edgeTags) {
-    std::vector<KRVTQxGenTag> made;
-    const bool kept = InEntityCall(wire, [&] {
-        std::vector<ENTITY*> entities;
-        TagUtil::get_all_entities(wire, entities);
-        for (ENTITY* e : entities) {
-            if (!is_edge(e) && !is_vertex(e)) continue;
-            if (TQxGenTagAttrib* own = TQxGenTagAttrib::FindLeafOn(e)) {
-                // The change door moves the quick-lookup entry with the key.
-                KRVTQxGenTag t = own->GetGenTag();
-                if (is_edge(e)) {
-                    t.SetLoftProfileEdgeTag(profileId, own->GetGenTag().GetProfileNumber());
-                    made.push_back(t);
-                } else {
-                    t.SetLoftProfileVertexTag(profileId, own->GetGenTag().GetProfileNumber());
-                }
-                own->SetGenTag(t);
-                continue;
-            }
-            if (!is_vertex(e)) continue;
-            auto* vertex = static_cast<VERTEX*>(e);
-            if (!TestPeriodic(vertex)) continue;
-            const TQxGenTagAttrib* edgeName = TQxGenTagAttrib::FindLeafOn(GetVertexEdge(vertex));
-            if (edgeName == nullptr) continue;
-            KRVTQxGenTag t = edgeName->GetGenTag();
-            if (TagUtil::less_than_loft_tagging_version_2(namingVersion)) {
-                t.SetLoftProfileVertexTag(profileId, edgeName->GetGenTag().GetProfileNumber());
-            } else {
-                t.SetPathNumber(profileId);
-                t.SetFlags(c_periodicVertexFlags);
-            }
-            new TQxGenTagAttrib(vertex, edgeName->GetFeatureIdentifier(), t);
-        }
-    });
-    if (kept) edgeTags.insert(edgeTags.end(), made.begin(), made.end());
-    return kept;
+    return TQxRenameLoftProfileTags(wire, profileId, namingVersion, edgeTags);
 }
 
 bool TQxTagBldrLoftedFlange::CreateFeatureTagAttrib(ENTITY* entity, const KRVTQxFeatureIdentifier& feature) {

@@ -10,6 +10,53 @@
 
 namespace {
 
+// What each kind of line does, one row each: the line type (by the second flag where it
+// applies), the entity types of the edge and of its first and second end (by the line flag
+// where it applies), how the three name sets are filled, which feature tag the edge gets
+// and whose identifier the edge's name carries.
+struct TQxBendLineRow {
+    using Line = KRVTQxUnfoldBendLineProgenitorId::ELineType;
+    enum class EdgeSet { eEmpty, eEdgeSources };
+    enum class EndSets {
+        eShareEdgeSet,        // the ends carry the edge set (and are not reported again)
+        eEdgeAndEndSources,   // the edge's sources and the end's own
+        eEndSources,          // the end's own sources only
+        eEmpty
+    };
+    enum class FeatureTag { eNone, eOwnerOfLastSource, eCallIdentifier };
+    Line line[2];                   // [second flag clear, set]
+    std::uint32_t edgeType[2];      // [line flag clear, set]
+    std::uint32_t firstEndType[2];
+    std::uint32_t secondEndType[2];
+    EdgeSet edgeSet;
+    EndSets endSets;
+    FeatureTag featureTag;
+    bool edgeTakesCallIdentifier;
+};
+
+enum class TQxBendLineKind {
+    eCentreline00,
+    eExtent00,
+    eBendCentreline,
+    eBendExtent,
+    eRollExtent,
+    eRollCentreline,
+    eCosmeticCentreline,
+    eCosmeticExtent
+};
+
+// One member's arguments as the row reads them.
+struct TQxBendLineCall {
+    EDGE* line = nullptr;
+    VERTEX* ends[2] = {nullptr, nullptr};
+    std::vector<ENTITY*> edgeSources;
+    std::vector<ENTITY*> endSources[2];
+    KRVTQxGenTag tags[3]; // edge, first end, second end
+    KRVTQxFeatureIdentifier identifier;
+    bool lineFlag = false;
+    bool secondFlag = false;
+};
+
 using Id = KRVTQxUnfoldBendLineProgenitorId;
 using Row = TQxBendLineRow;
 using NameSet = Id::NameSet;
@@ -70,10 +117,10 @@ TQxBendLineCall OnOwnEnds(EDGE* line) {
     return OnLine(line, line != nullptr ? line->start() : nullptr, line != nullptr ? line->end() : nullptr);
 }
 
-} // namespace
-
 const TQxBendLineRow& TQxBendLineRowOf(TQxBendLineKind kind) { return c_rows[static_cast<int>(kind)]; }
 
+// Applies the row to the call inside the line's partition: the names, the records, the
+// attributes; then every name of every set it built, but 0, goes to the application.
 void TQxApplyBendLineRow(const KRVTQxTagBuilder& builder, const TQxBendLineRow& row, const TQxBendLineCall& call) {
     if (call.line == nullptr) return;
     KRVTQxEmbeddedNameBuilder* names = builder.GetEmbeddedNameBuilder();
@@ -109,6 +156,8 @@ void TQxApplyBendLineRow(const KRVTQxTagBuilder& builder, const TQxBendLineRow& 
     if (!shared)
         for (const NameSet& set : endSets) Report(set, names);
 }
+
+} // namespace
 
 // ---- version 00
 

@@ -18,58 +18,6 @@ class VERTEX;
 // edge and its two end vertices get a bend-line name saying which line, which part of it,
 // and the embedded names (or, for cosmetic lines, the generated tags) it was drawn from.
 
-// What each kind of line does, one row each: the line type (by the second flag where it
-// applies), the entity types of the edge and of its first and second end (by the line flag
-// where it applies), how the three name sets are filled, which feature tag the edge gets
-// and whose identifier the edge's name carries.
-struct TQxBendLineRow {
-    using Line = KRVTQxUnfoldBendLineProgenitorId::ELineType;
-    enum class EdgeSet { eEmpty, eEdgeSources };
-    enum class EndSets {
-        eShareEdgeSet,        // the ends carry the edge set (and are not reported again)
-        eEdgeAndEndSources,   // the edge's sources and the end's own
-        eEndSources,          // the end's own sources only
-        eEmpty
-    };
-    enum class FeatureTag { eNone, eOwnerOfLastSource, eCallIdentifier };
-    Line line[2];                   // [second flag clear, set]
-    std::uint32_t edgeType[2];      // [line flag clear, set]
-    std::uint32_t firstEndType[2];
-    std::uint32_t secondEndType[2];
-    EdgeSet edgeSet;
-    EndSets endSets;
-    FeatureTag featureTag;
-    bool edgeTakesCallIdentifier;
-};
-
-enum class TQxBendLineKind {
-    eCentreline00,
-    eExtent00,
-    eBendCentreline,
-    eBendExtent,
-    eRollExtent,
-    eRollCentreline,
-    eCosmeticCentreline,
-    eCosmeticExtent
-};
-const TQxBendLineRow& TQxBendLineRowOf(TQxBendLineKind kind);
-
-// One member's arguments as the row reads them.
-struct TQxBendLineCall {
-    EDGE* line = nullptr;
-    VERTEX* ends[2] = {nullptr, nullptr};
-    std::vector<ENTITY*> edgeSources;
-    std::vector<ENTITY*> endSources[2];
-    KRVTQxGenTag tags[3]; // edge, first end, second end
-    KRVTQxFeatureIdentifier identifier;
-    bool lineFlag = false;
-    bool secondFlag = false;
-};
-
-// Applies the row to the call inside the line's partition: the names, the records, the
-// attributes; then every name of every set it built, but 0, goes to the application.
-void TQxApplyBendLineRow(const KRVTQxTagBuilder& builder, const TQxBendLineRow& row, const TQxBendLineCall& call);
-
 class TQxTagBldrUnfoldBendLine : public KRVTQxTagBuilder {
 public:
     TQxTagBldrUnfoldBendLine(const KRVTQ::KRVHVxTaggingScope& scope, const KRVTQxFeatureIdentifier& feature,

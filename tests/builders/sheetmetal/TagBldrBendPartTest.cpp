@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
 #include "attributes/BendTagAttrib.h"
+#include "attributes/FeatureOrientationAttrib.h"
 #include "attributes/FeatureTagAttrib.h"
 #include "attributes/ThreadAttrib.h"
 #include "builders/sheetmetal/TagBldrBendPart.h"
@@ -49,8 +51,14 @@ protected:
             if (bp->GetFeatureIdentifier() == id) out.push_back(bp);
         return out;
     }
+    // This feature's bend-part names of the face, nested under its first name or beside it.
+    std::vector<TQxBendPartTagAttrib*> AllBendParts(FACE* face) const {
+        std::vector<TQxBendPartTagAttrib*> out = BendParts(face, feature);
+        for (TQxBendPartTagAttrib* bp : TagsOf<TQxBendPartTagAttrib>(face, feature)) out.push_back(bp);
+        return out;
+    }
     FaceType TypeOf(FACE* face) const {
-        const auto found = BendParts(face, feature);
+        const auto found = AllBendParts(face);
         if (found.empty()) return std::nullopt;
         EXPECT_EQ(found.size(), 1u);
         return found.front()->GetFaceType();
@@ -86,8 +94,10 @@ TEST_F(BendPartTest, RecordsAndTheSideFlagGiveFaceTypesAndUndoTakesThemBack) {
     GiveBendPart(TagUtil::GetNameTagAttrib(bend->right), other, 1);   // another feature's
     EDGE* edge = bend->intcurveEdge;
     ATTRIB* thread = nullptr;
+    ATTRIB* orientation = nullptr;
     ASSERT_TRUE(KRV::api_bracket([&] {
                     new TestEdgeOrVertexTag(edge, feature, 4);
+                    orientation = new TQxFeatureOrientationAttrib(edge, nullptr);
                     auto* t = new TQxThreadAttrib;
                     t->move(edge);
                     thread = t;
@@ -102,12 +112,17 @@ TEST_F(BendPartTest, RecordsAndTheSideFlagGiveFaceTypesAndUndoTakesThemBack) {
     Annotate(bend->back, eMoved);
     Annotate(bend->barrel, eBent); // no name: nothing
     Settle();
+    // A combiner that leaves the new name beside the old one: the face still gets one.
     struct Case {
         bool movedSide;
         std::uint32_t moved, untouched;
-    } cases[] = {{true, 0, 2}, {false, 2, 0}};
+        TQxCombinerMode combiner;
+    } cases[] = {{true, 0, 2, TQxCombinerMode::eNest},
+                 {false, 2, 0, TQxCombinerMode::eNest},
+                 {true, 0, 2, TQxCombinerMode::eLeaveBoth}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "side flag " << c.movedSide);
+        SCOPED_TRACE(testing::Message() << "side flag " << c.movedSide << ", combiner " << int(c.combiner));
+        host->SetCombinerMode(c.combiner);
         EXPECT_TRUE(Run(0, c.movedSide, {}));
         const std::map<FACE*, FaceType> expected = {
             {bend->profile, 1u}, {bend->front, c.moved},    {bend->right, c.untouched}, {bend->rear, c.untouched},
@@ -116,11 +131,14 @@ TEST_F(BendPartTest, RecordsAndTheSideFlagGiveFaceTypesAndUndoTakesThemBack) {
         for (FACE* f : {bend->profile, bend->front, bend->left, bend->back})
             EXPECT_NE(TQxFeatureTagAttrib::FindOn(f), nullptr);
         for (FACE* f : {bend->right, bend->rear}) EXPECT_EQ(TQxFeatureTagAttrib::FindOn(f), nullptr);
-        EXPECT_EQ(BendParts(bend->right, other).size(), 1u) << "another feature's name stays";
         EXPECT_EQ(TestEdgeOrVertexTag::FindOn(edge), nullptr);
         EXPECT_EQ(TQxThreadAttrib::FindOn(edge), thread);
-        EXPECT_TRUE(TQxTagBldrBendPart::IsBendPartMiddleFace(bend->profile));
-        EXPECT_FALSE(TQxTagBldrBendPart::IsBendPartMiddleFace(bend->rear));
+        EXPECT_EQ(TQxFeatureOrientationAttrib::FindOn(edge), orientation);
+        if (c.combiner == TQxCombinerMode::eNest) { // the old name is still the first
+            EXPECT_EQ(BendParts(bend->right, other).size(), 1u) << "another feature's name stays";
+            EXPECT_TRUE(TQxTagBldrBendPart::IsBendPartMiddleFace(bend->profile));
+            EXPECT_FALSE(TQxTagBldrBendPart::IsBendPartMiddleFace(bend->rear));
+        }
         EXPECT_EQ(TableCheck(), "");
         Undo();
         EXPECT_EQ(TypeOf(bend->left), FaceType(2u));
@@ -180,9 +198,10 @@ TEST_F(BendPartTest, EqualBentNamesAreOrderedByDistanceFromTheFirstPoint) {
     } cases[] = {
         {"nearer the front", {{0.5, -1, 0.5}, {0.5, 9, 0.5}}, {1, 2}, {2, 2}, {2, 2}, {1, 2}},
         {"nearer the rear", {{0.5, 3, 0.5}}, {2, 2}, {1, 2}, {2, 2}, {1, 2}},
-        
         {"above the middle", {{0.5, 0.5, 5}}, {2, 2}, {1, 2}, {2, 2}, {1, 2}},
         {"no point", {}, none, none, none, none},
+        {"a first point that is not finite", {{NAN, 0, 0}, {0.5, -1, 0.5}}, none, none, none, none},
+        {"too far for a finite distance", {{1e308, 1e308, 1e308}}, none, none, none, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

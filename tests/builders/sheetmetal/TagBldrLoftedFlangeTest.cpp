@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <functional>
 
 #include "access/GenTagViews.h"
 #include "attributes/AttribTagCarriers.h"
+#include "attributes/FeatureTagAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/OrderedGenTagAttrib.h"
 #include "builders/sheetmetal/TagBldrLoftedFlange.h"
@@ -224,6 +226,12 @@ TEST_F(LoftedFlangeTest, CarriersListsWiresAndRecordsReadAsTheApplicationExpects
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(Flange::get_first_progenitor_and_count(Context(), bend->rear, count), nullptr);
     EXPECT_EQ(count, 0u);
+    host->AddAnnotatedEntity(Context(), bend->left);
+    host->AddProgenitor(Context(), bend->left, s.record<BendProgenitor>(places));
+    host->AddProgenitor(Context(), bend->left, skin);
+    count = 9;
+    EXPECT_EQ(Flange::get_first_progenitor_and_count(Context(), bend->left, count), nullptr) << "first record not a skin";
+    EXPECT_EQ(count, 0u);
     EXPECT_TRUE(KRV::api_bracket([&] { zeroWire->lose(); }).ok());
 }
 
@@ -329,6 +337,33 @@ TEST_F(LoftedFlangeTest, GeneratedTagCreatorsReplaceOnlyWhatLoses) {
     }
     EXPECT_EQ(Flange::CreateGenTagAttrib(mine, nullptr, Tag(1, 1, 1)), nullptr);
     EXPECT_FALSE(Flange::CreateFeatureTagAttrib(nullptr, mine));
+
+    Lofted tags = {LoftedTag(4), LoftedTag(5)};
+    struct Made {
+        const char* what;
+        std::function<bool(ENTITY*)> create;
+        std::function<const TQxTagAttrib*(ENTITY*)> find;
+        Lofted lofted; // what a lofted-flange tag carries
+    } made[] = {
+        {"feature tag", [&](ENTITY* e) { return Flange::CreateFeatureTagAttrib(e, mine); },
+         [](ENTITY* e) -> const TQxTagAttrib* { return TQxFeatureTagAttrib::FindOn(e); }, {}},
+        {"lofted-flange tag", [&](ENTITY* e) { return Flange::CreateLoftedFlangeOrderedGenTagAttrib(e, mine, tags); },
+         [](ENTITY* e) -> const TQxTagAttrib* { return TQxLoftedFlangeOrderedGenTagAttrib::FindOn(e); }, tags},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.what);
+        ExpectFailedPassesChangeNothing(*host, Roots(), [&] { return m.create(bend->front); });
+        const TQxTagAttrib* tag = m.find(bend->front);
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->owner(), bend->front);
+        EXPECT_EQ(tag->GetFeatureIdentifier(), mine);
+        if (const auto* lofted = TQxLoftedFlangeOrderedGenTagAttrib::FindOn(bend->front); lofted == tag) {
+            EXPECT_EQ(lofted->fields().m_entries, m.lofted);
+        }
+        EXPECT_EQ(TableCheck(), "");
+        Undo();
+        EXPECT_EQ(m.find(bend->front), nullptr);
+    }
 }
 
 class LoftedFlangePassTest : public LoftedFlangeTest {
@@ -388,6 +423,8 @@ TEST_F(LoftedFlangePassTest, EachRecordTypeGetsItsListFromTheApplication) {
             Call("CreateLoftedFlangeGenTags", static_cast<const void*>(lateralFace), static_cast<ENTITY*>(faceEdges[0]),
                  Context(), static_cast<void*>(&regions[0]), table, std::uint64_t(2), static_cast<void*>(nullptr),
                  std::uint64_t(0)),
+            Call("CreateLoftedFlangeGenTags", static_cast<const void*>(start), static_cast<ENTITY*>(e0), Context(),
+                 static_cast<void*>(&regions[3]), table, std::uint64_t(1), static_cast<void*>(start), std::uint64_t(1)),
         };
         expected = calls;
         host->ClearCalls();
@@ -407,6 +444,7 @@ TEST_F(LoftedFlangePassTest, EachRecordTypeGetsItsListFromTheApplication) {
     const std::vector<std::string> asked = CallsOf("CreateLoftedFlangeGenTags");
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), expected.front()) << "a region but no record: no first progenitor, count 0";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), expected.back()), 1) << "e0: its own record first, count 1";
     EXPECT_EQ(host->CallCount("CreateLoftedFlangeGenTags"), 7u);
     EXPECT_EQ(TableCheck(), "");
 }
