@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "attributes/BoolHoleTagAttrib.h"
+#include "builders/body/BodyTopology.h"
 #include "builders/framework/BuilderLoop.h"
 #include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using Role = TQxTagBldrHole::Role;
+using tqx_body::EdgesOf;
+using tqx_body::FacesOf;
 
 int SurfaceKind(const FACE* face) {
     return face == nullptr || face->geometry() == nullptr ? 0 : face->geometry()->identity(2);
@@ -23,18 +26,6 @@ int SurfaceKind(const FACE* face) {
 
 bool IsCylinder(const FACE* face) {
     return std::fabs(static_cast<const CONE*>(face->geometry())->def().sine_angle()) < KRV::get_resnor();
-}
-
-std::vector<FACE*> FacesOf(BODY* body) {
-    std::vector<FACE*> faces;
-    TagUtil::get_all_faces(body, faces);
-    return faces;
-}
-
-std::vector<EDGE*> EdgesOf(ENTITY* entity) {
-    std::vector<EDGE*> edges;
-    TagUtil::get_all_edges(entity, edges);
-    return edges;
 }
 
 std::vector<FACE*> Neighbours(FACE* face) {
