@@ -147,8 +147,9 @@ void TQxTagBldrHole::NameRoles(const Roles& roles, const std::vector<FaceRow>& f
     }
     if (SurfaceKind(roles[eBottom]) == CONE_TYPE)
         if (VERTEX* apex = GetApexVertex(roles[eBottom])) named.emplace_back(apex, 10);
-    for (const auto& [entity, kind] : named) {
-        const KRVTQxHoleTag tag(static_cast<KRVTQxHoleTag::EHoleEntityEnum>(kind));
+    for (const auto& entry : named) {
+        ENTITY* entity = entry.first;
+        const KRVTQxHoleTag tag(static_cast<KRVTQxHoleTag::EHoleEntityEnum>(entry.second));
         TQxNameInPartition(entity, [&] { new TQxHoleTagAttrib(entity, get_featureIdentifier(), tag); });
     }
 }
