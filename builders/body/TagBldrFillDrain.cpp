@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "builders/body/BodyTopology.h"
 #include "builders/framework/BuilderLoop.h"
 #include "name/GenTag.h"
 #include "name/TagUtil.h"
@@ -11,15 +12,7 @@ TQxTagBldrFillDrain::TQxTagBldrFillDrain(const KRVTQ::KRVHVxTaggingScope& scope,
                                          const KRVTQxFeatureIdentifier& feature)
     : KRVTQxTagBuilder(scope, 0, feature, nullptr) {}
 
-namespace {
-
-std::vector<FACE*> FacesOf(BODY* body) {
-    std::vector<FACE*> faces;
-    TagUtil::get_all_faces(body, faces);
-    return faces;
-}
-
-} // namespace
+using tqx_body::FacesOf;
 
 void TQxTagBldrFillDrain::Prepend(ENTITY* entity, bool flag) const {
     TagUtil::PrependFeatureIdToNameTag(flag, get_featureIdentifier(), entity);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "attributes/BoolHoleTagAttrib.h"
+#include "builders/body/BodyTopology.h"
 #include "builders/framework/BuilderLoop.h"
 #include "name/ChangePolicy.h"
 #include "name/TagUtil.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using Role = TQxTagBldrHole::Role;
+using tqx_body::EdgesOf;
+using tqx_body::FacesOf;
 
 int SurfaceKind(const FACE* face) {
     return face == nullptr || face->geometry() == nullptr ? 0 : face->geometry()->identity(2);
@@ -23,18 +26,6 @@ int SurfaceKind(const FACE* face) {
 
 bool IsCylinder(const FACE* face) {
     return std::fabs(static_cast<const CONE*>(face->geometry())->def().sine_angle()) < KRV::get_resnor();
-}
-
-std::vector<FACE*> FacesOf(BODY* body) {
-    std::vector<FACE*> faces;
-    TagUtil::get_all_faces(body, faces);
-    return faces;
-}
-
-std::vector<EDGE*> EdgesOf(ENTITY* entity) {
-    std::vector<EDGE*> edges;
-    TagUtil::get_all_edges(entity, edges);
-    return edges;
 }
 
 std::vector<FACE*> Neighbours(FACE* face) {
@@ -156,8 +147,9 @@ void TQxTagBldrHole::NameRoles(const Roles& roles, const std::vector<FaceRow>& f
     }
     if (SurfaceKind(roles[eBottom]) == CONE_TYPE)
         if (VERTEX* apex = GetApexVertex(roles[eBottom])) named.emplace_back(apex, 10);
-    for (const auto& [entity, kind] : named) {
-        const KRVTQxHoleTag tag(static_cast<KRVTQxHoleTag::EHoleEntityEnum>(kind));
+    for (const auto& entry : named) {
+        ENTITY* entity = entry.first;
+        const KRVTQxHoleTag tag(static_cast<KRVTQxHoleTag::EHoleEntityEnum>(entry.second));
         TQxNameInPartition(entity, [&] { new TQxHoleTagAttrib(entity, get_featureIdentifier(), tag); });
     }
 }

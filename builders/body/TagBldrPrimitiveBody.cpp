@@ -5,7 +5,6 @@
 #include "attributes/CompositeTagAttrib.h"
 #include "attributes/GenTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
-#include "builders/body/BodyBuilderSteps.h"
 #include "builders/framework/BuilderLoop.h"
 #include "builders/split/CounterPasses.h"
 #include "name/ChangePolicy.h"
@@ -39,7 +38,7 @@ std::uint32_t TQxTagBldrPrimitiveBody::Tag(BODY* body) {
         return true;
     };
     auto name = [&](ENTITY* e, std::uint32_t counter) {
-        TQxNameInPartition(e, [&] { new TQxGenTagAttrib(e, get_featureIdentifier(), TQxCounterTag(counter, nodeId)); });
+        TQxNameByCounter(e, get_featureIdentifier(), counter, nodeId);
     };
     return TQxRunCounterPasses(body, TQxFreeformBodyPasses(), m_startNumber, m_skipFreeEdges, named, name);
 }

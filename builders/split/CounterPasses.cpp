@@ -1,6 +1,7 @@
 #include "builders/split/CounterPasses.h"
 
 #include "attributes/GenTagAttrib.h"
+#include "builders/framework/BuilderLoop.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/Topology.h"
 
@@ -17,6 +18,11 @@ KRVTQxGenTag TQxCounterTag(std::uint32_t counter, std::uint32_t nodeId) {
     tag.SetPrimitiveFaceTag(counter);
     if (nodeId != 0) tag.SetPathNumber(TagUtil::NodeIdToGenTagNumber(nodeId));
     return tag;
+}
+
+void TQxNameByCounter(ENTITY* entity, const KRVTQxFeatureIdentifier& feature, std::uint32_t counter,
+                      std::uint32_t nodeId) {
+    TQxNameInPartition(entity, [&] { new TQxGenTagAttrib(entity, feature, TQxCounterTag(counter, nodeId)); });
 }
 
 namespace {

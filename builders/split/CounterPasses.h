@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "builders/framework/SlotRunner.h"
+#include "name/FeatureId.h"
 #include "name/GenTag.h"
 
 class BODY;
@@ -22,6 +25,10 @@ void SetGenTagPathNumberFromNodeId(std::uint32_t nodeId, TQxGenTagAttrib* attrib
 // A counter-numbered tag: the primitive face role of the number, then, for a node id other
 // than 0, the host's conversion of it as the path number.
 KRVTQxGenTag TQxCounterTag(std::uint32_t counter, std::uint32_t nodeId);
+
+// Names a new entity in its partition by that tag, under the builder's feature.
+void TQxNameByCounter(ENTITY* entity, const KRVTQxFeatureIdentifier& feature, std::uint32_t counter,
+                      std::uint32_t nodeId);
 
 // One pass: the entities it walks, in host order, and which of those without a name are new.
 struct TQxCounterPass {
@@ -82,4 +89,13 @@ std::uint32_t TQxTagBodiesInStep(const std::vector<BODY*>& bodies, const std::ve
         largest = std::max(largest, tag(bodies[i]));
     }
     return largest;
+}
+
+// An entry point whose slot answers a counter: the slot runs in the bracket and the counter
+// goes out after it, only when the bracket kept the names. Answers whether it kept them.
+template <auto Slot, class Builder, class... Args>
+bool TQxRunCountingSlot(Builder* builder, std::uint32_t& counter, Args&&... args) {
+    const TQxStepResult<std::uint32_t> result = TQxRunSlot<Slot>(builder, std::forward<Args>(args)...);
+    if (result.kept) counter = result.answer;
+    return result.kept;
 }

@@ -17,7 +17,7 @@ std::uint32_t TQxTagBldrOvrinFreeform::Tag(BODY* body) {
         return existing != nullptr;
     };
     auto name = [&](ENTITY* e, std::uint32_t counter) {
-        TQxNameInPartition(e, [&] { new TQxGenTagAttrib(e, get_featureIdentifier(), TQxCounterTag(counter, 0)); });
+        TQxNameByCounter(e, get_featureIdentifier(), counter, 0);
     };
     return TQxRunCounterPasses(body, TQxFreeformBodyPasses(), m_startNumber, m_skipFreeEdges, named, name);
 }

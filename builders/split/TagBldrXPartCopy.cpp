@@ -31,7 +31,7 @@ std::uint32_t TQxTagBldrXPartCopy::Tag(BODY* body) {
         return existing != nullptr;
     };
     auto name = [&](ENTITY* e, std::uint32_t counter) {
-        TQxNameInPartition(e, [&] { new TQxGenTagAttrib(e, get_featureIdentifier(), TQxCounterTag(counter, nodeId)); });
+        TQxNameByCounter(e, get_featureIdentifier(), counter, nodeId);
     };
     return TQxRunCounterPasses(body, TQxCopiedBodyPasses(), m_startNumber, m_skipFreeEdges, named, name);
 }
@@ -40,27 +40,15 @@ std::uint32_t TQxTagBldrXPartCopy::Tag(const std::vector<BODY*>& bodies) {
     return TQxTagBodiesInStep(bodies, m_nodeIds, m_currentNodeId, [this](BODY* body) { return Tag(body); });
 }
 
-namespace {
-
-// The counter goes out only when the bracket kept the names.
-template <class Arg>
-bool TagInBracket(TQxTagBldrXPartCopy* builder, Arg arg, std::uint32_t& counter) {
-    using Tagger = std::uint32_t (TQxTagBldrXPartCopy::*)(Arg);
-    constexpr Tagger tagger = &TQxTagBldrXPartCopy::Tag;
-    const TQxStepResult<std::uint32_t> result = TQxRunSlot<tagger>(builder, arg);
-    if (result.kept) counter = result.answer;
-    return result.kept;
-}
-
-} // namespace
-
 bool TQxTagBldrXPartCopy::s_Tag(TQxTagBldrXPartCopy* builder, BODY* body, std::uint32_t& counter) {
-    return TagInBracket<BODY*>(builder, body, counter);
+    using Tagger = std::uint32_t (TQxTagBldrXPartCopy::*)(BODY*);
+    return TQxRunCountingSlot<static_cast<Tagger>(&TQxTagBldrXPartCopy::Tag)>(builder, counter, body);
 }
 
 bool TQxTagBldrXPartCopy::s_Tag(TQxTagBldrXPartCopy* builder, const std::vector<BODY*>& bodies,
                                 std::uint32_t& counter) {
-    return TagInBracket<const std::vector<BODY*>&>(builder, bodies, counter);
+    using Tagger = std::uint32_t (TQxTagBldrXPartCopy::*)(const std::vector<BODY*>&);
+    return TQxRunCountingSlot<static_cast<Tagger>(&TQxTagBldrXPartCopy::Tag)>(builder, counter, bodies);
 }
 
 bool TQxTagBldrXPartCopy::s_MakeEmbeddedName(KRVTQxEmbeddedNameBuilder* nameBuilder, ENTITY* entity,

@@ -98,6 +98,15 @@ TEST_F(FillDrainTest, GeometryLimitOfOneFaceGetsAPrimitiveFaceName) {
     TQxProfileBody twoFaces({{0, 0}, {1, 0}, {0, 1}});
     ASSERT_EQ(twoFaces.faces.size(), 2u);
     TQxTagBldrFillDrain builder(0, c_feature);
+    // The name's own bracket takes a failing call: the limit stays unnamed, nothing is raised
+    // and the table still equals the live names.
+    const TQxFailureSweep sweep = TQxSweepKernelFailures(
+        *host, {sheet.body}, [&] { return TQxTagBldrFillDrain::s_TagGeometryLimitEntity(&builder, sheet.body, 5); });
+    EXPECT_EQ(sweep.fault, "");
+    EXPECT_TRUE(sweep.succeeded);
+    EXPECT_TRUE(sweep.absorbed);
+    EXPECT_TRUE(NamesOn(sheet.faces[0]).empty());
+    EXPECT_EQ(TQxTableMismatch(*host, {sheet.body}), "");
     EXPECT_TRUE(TQxTagBldrFillDrain::s_TagGeometryLimitEntity(&builder, sheet.body, 5));
     EXPECT_TRUE(TQxTagBldrFillDrain::s_TagGeometryLimitEntity(&builder, twoFaces.body, 5));
     EXPECT_EQ(NamesOn(sheet.faces[0]), std::vector<std::string>{"g5"});

@@ -57,6 +57,7 @@ struct HoleCase {
 };
 
 const std::vector<TQxProfilePoint> c_flat{{0, 0}, {1, 0}, {1, 2}, {0, 2}};
+const std::vector<TQxProfilePoint> c_conicalTip{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 4}};
 const std::vector<TQxProfilePoint> c_sink{{0, 0}, {3, 0}, {2, 1}, {1, 2}, {1, 4}, {0, 4}};
 
 Script NotStronglyConical(std::vector<std::size_t> faces) {
@@ -69,7 +70,7 @@ const std::vector<HoleCase>& Cases() {
     static const std::vector<HoleCase> cases = {
         {"drill, flat bottom: the lower plane is the top", Builder::eDrill, c_flat, {1, 7, 9}, {2, 8}},
         {"drill, conical tip: the last cylinder is the wall, the second plane unnamed", Builder::eDrill,
-         {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 4}}, {1, 0, 0, 7, 9}, {0, 0, 0, 8, 0}, 10},
+         c_conicalTip, {1, 0, 0, 7, 9}, {0, 0, 0, 8, 0}, 10},
         {"drill, step cone and step plane", Builder::eDrill, {{0, 0}, {2, 0}, {1.5, 1}, {1, 1}, {1, 3}, {0, 3}},
          {1, 7, 13, 11, 9}, {2, 12, 14, 8}},
         {"counterbore, four planes in ascending height", Builder::eBore,
@@ -153,7 +154,7 @@ TEST_F(HoleTest, CentrePointNumberReachesEveryHoleNameAndItsKeyAndUndoTakesItBac
     };
     ASSERT_EQ(numbers(), std::vector<std::uint32_t>(6, 0));
     const std::size_t entries = host->Table().size();
-    ASSERT_TRUE(TQxTagBldrHole::s_AddCenterPointNumber(hole.body, 77));
+    ExpectFailedPassesChangeNothing(*host, {hole.body}, [&] { return TQxTagBldrHole::s_AddCenterPointNumber(hole.body, 77); });
     EXPECT_EQ(numbers(), std::vector<std::uint32_t>(6, 77));
     EXPECT_EQ(host->Table().size(), entries);
     EXPECT_EQ(TQxTableMismatch(*host, {hole.body}), "");
@@ -182,6 +183,15 @@ TEST_F(HoleTest, FindersAppendAndReadTheFirstHoleName) {
     EXPECT_EQ(TQxTagBldrHole::s_GetTopEdge(plain.body), nullptr);
     TQxTagBldrHole::s_GetTopFaces(nullptr, faces);
     EXPECT_EQ(faces.size(), 3u);
+    // A conical tip holds kind 9 but is no plane: not a tip face.
+    TQxProfileBody tipped(c_conicalTip);
+    ASSERT_TRUE(TQxTagBldrHole::s_Tag(Make(Builder::eDrill, 3).get(), tipped.body));
+    ASSERT_EQ(KindOn(tipped.faces[4]), 9);
+    std::vector<FACE*> tips;
+    TQxTagBldrHole::s_GetTipFaces(tipped.body, tips);
+    EXPECT_TRUE(tips.empty());
+    TQxTagBldrHole::s_GetTopFaces(tipped.body, tips);
+    EXPECT_EQ(tips, std::vector<FACE*>{tipped.faces[0]});
 }
 
 TEST_F(HoleTest, PunchToolFaceIsMarkedOnce) {
@@ -190,7 +200,7 @@ TEST_F(HoleTest, PunchToolFaceIsMarkedOnce) {
     KRVTQxHoleTag tag;
     EXPECT_FALSE(TQxTagBldrPunchToolHole::GetPunchToolHoleTag(face, tag));
     EXPECT_EQ(tag, KRVTQxHoleTag());
-    EXPECT_TRUE(TQxTagBldrPunchToolHole::TagPunchToolFace(face, 5));
+    ExpectFailedPassesChangeNothing(*host, {tool.body}, [&] { return TQxTagBldrPunchToolHole::TagPunchToolFace(face, 5); });
     EXPECT_FALSE(TQxTagBldrPunchToolHole::TagPunchToolFace(face, 6));
     ASSERT_TRUE(TQxTagBldrPunchToolHole::GetPunchToolHoleTag(face, tag));
     EXPECT_EQ(tag.GetHoleEntity(), 7);
