@@ -21,12 +21,16 @@ Kind KindOf(const ENTITY* entity) {
     return KRVTQxSliceProgenitorId::eNoEntity;
 }
 
-// A line through the point along the unit direction, made in a kernel call of its own
-// (which joins the operation's); its failure is raised after that call.
+// A line through the point along the unit direction, made in a kernel call of its own;
+// its failure is raised after that call. It is made unlogged, so no history holds it: a
+// failed or undone operation cannot free it while the builder still lists it.
 CURVE* LineThrough(const KRV::position& p, const PdGeVector3d& direction) {
     CURVE* line = nullptr;
     const KRV::vector3d d = KRV::vector3d(direction.x, direction.y, direction.z).unit();
-    raise_if_failed(KRV::api_bracket([&] { line = new STRAIGHT(p, d); }));
+    raise_if_failed(KRV::api_bracket([&] {
+        TQxLoggingOffScope unlogged;
+        line = new STRAIGHT(p, d);
+    }));
     return line;
 }
 

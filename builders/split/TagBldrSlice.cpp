@@ -53,7 +53,8 @@ void TQxReportSliceNames(KRVTQxEmbeddedNameBuilder* nameBuilder, const KRVTQxSli
 
 void TQxRankSliceGroup(const std::vector<TQxSliceVertexTagAttrib*>& tags) {
     if (tags.size() < 2) return;
-    const std::size_t places = tags.front()->CurvePositions().size();
+    std::size_t places = 0;
+    for (const TQxSliceVertexTagAttrib* t : tags) places = std::max(places, t->CurvePositions().size());
     for (std::size_t j = 0; j < places; ++j) {
         std::vector<TQxSliceVertexTagAttrib*> holding;
         for (TQxSliceVertexTagAttrib* t : tags)

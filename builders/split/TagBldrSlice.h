@@ -57,7 +57,7 @@ public:
 
 // An extrusion slice: the edges and vertices of the two extruded bodies are known by the
 // body's number, and carry a reference line along the body's extrusion, which this
-// builder makes and owns.
+// builder makes unlogged and alone owns (no history frees it on a failed or undone step).
 class TQxProgenitorBldrSlice_02 : public TQxProgenitorBldrSlice_01 {
 public:
     struct Cache {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr KRVTQ::KRVHVxTaggingScope c_sliceScope = 1;
-// From this naming version on, a vertex snaps within the kernel's resolution.
+// Above this naming version, a vertex snaps within the kernel's resolution.
 constexpr std::uint32_t c_resabsSnapAfter = 170;
 
 std::vector<ENTITY*> Listed(outcome (*get)(ENTITY*, ENTITY_LIST&), ENTITY* root, bool& ok) {

@@ -146,9 +146,9 @@ TEST_F(SliceCarrierTest, TheExtrusionBuilderLosesItsLinesUnlessTheyWereForgotten
     ENTITY* toolLine = b->fields().m_first;
     EXPECT_TRUE(pb->Blank().lines.contains(blankLine));
     EXPECT_TRUE(pb->Tool().lines.contains(toolLine));
+    // No history holds the lines: deleting the builder frees them (a leak under the
+    // sanitizers otherwise).
     delete pb;
-    EXPECT_TRUE(blankLine->is_lost());
-    EXPECT_TRUE(toolLine->is_lost());
 
     pb = static_cast<TQxProgenitorBldrSlice_02*>(Make(e02, &bench->names));
     Cache(pb);
@@ -189,6 +189,37 @@ TEST_F(SliceCarrierTest, TheOperationAsksForCarriersAndCopies) {
     KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(pb);
 }
 
+// The builder alone owns its lines: an operation that fails after making one (its k-th
+// kernel call failing, for each k until it succeeds), or is undone and pruned, leaves the
+// line to the builder, which loses it when deleted.
+TEST_F(SliceCarrierTest, TheLinesOutliveAFailedOrUndoneOperation) {
+    bool failedWithALine = false;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE(k);
+        auto* pb = static_cast<TQxProgenitorBldrSlice_02*>(Make(e02, &bench->names));
+        Cache(pb);
+        KRVTQxTagBuilder::SetAttribTagCallbacks(pb);
+        ASSERT_TRUE(api_note_state().ok());
+        KRV::test_fail_next_call(KRV_ERR_BAD_ARGUMENT, k);
+        const bool made = KRV::api_bracket([&] { bench->step.consume(bench->edges[2]); }).ok();
+        KRV::test_clear_hooks();
+        if (made) {
+            ASSERT_TRUE(api_undo(1).ok());
+            ASSERT_TRUE(api_prune_history(nullptr, 0).ok());
+        }
+        ENTITY_LIST& lines = pb->Blank().lines;
+        failedWithALine |= !made && lines.iteration_count() > 0;
+        lines.init();
+        for (ENTITY* line = lines.next(); line != nullptr; line = lines.next()) EXPECT_FALSE(line->is_lost());
+        if (made) {
+            EXPECT_EQ(lines.iteration_count(), 1);
+        }
+        KRVTQxTagBuilder::ClearAndDeleteAttribTagCallbacks(pb);
+        if (made) break;
+    }
+    EXPECT_TRUE(failedWithALine);
+}
+
 TEST_F(SliceCarrierTest, ClosedWireEdgesGiveTheirVertexTheEdgesGeneratedName) {
     BODY* closed = bench->ClosedWire({0, 0, 5});
     EDGE* ring = TQxSliceBench::EdgesOf(closed).front();
@@ -198,7 +229,6 @@ TEST_F(SliceCarrierTest, ClosedWireEdgesGiveTheirVertexTheEdgesGeneratedName) {
     Generated(namedRing, 62);
     Generated(namedRing->start(), 63);
     TQxProgenitorBldrSlice* pb = Make(e02, &bench->names);
-    ExpectFailureAbsorbed(*host, {closed, named}, [&] { return TQxTagBldrSlice::SetVertexTagInClosedEdge(pb, closed); });
     for (BODY* b : {closed, named, bench->blank}) EXPECT_TRUE(TQxTagBldrSlice::SetVertexTagInClosedEdge(pb, b));
     const auto names = tqx_testkit::NamesOf<TQxGenTagAttrib>(ring->start(), feature);
     EXPECT_EQ(names, (std::vector<tqx_testkit::Name>{{61, 0, 1}}));

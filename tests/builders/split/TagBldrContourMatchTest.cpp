@@ -234,10 +234,6 @@ TEST_F(ContourWireTest, EachCallStartsFromEmptyGroupsAndFailedCallsChangeNothing
     EXPECT_TRUE(Tag17({}));
     EXPECT_TRUE(Tag17({nullptr, edges[1]}));
     EXPECT_EQ(Names(edges[1]).size(), 1u) << "a null first element: nothing";
-
-    MakeWire(2);
-    for (EDGE* e : edges) bench->Mark(e, 2, {}, 9);
-    ExpectFailureAbsorbed(*host, wires, [&] { return Tag17({edges[0], edges[1]}); });
 }
 
 // An application whose sketch-plane order fails with a kernel error: the call's own

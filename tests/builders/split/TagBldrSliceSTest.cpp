@@ -1,4 +1,9 @@
+#include <memory>
+
+#include "attributes/GenTagAttrib.h"
+#include "builders/split/TagBldrContourMatch.h"
 #include "builders/split/TagBldrSliceS.h"
+#include "platform/geometry/PdGePlane.h"
 #include "platform/geometry/PdGePoint3d.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/EntityList.h"
@@ -166,9 +171,24 @@ TEST_F(SliceSTest, OrderCountRanksTheFirstPlacesOfTagsThatShareBothIdsAndClearsT
         ASSERT_TRUE(TQxTagBldrSliceS::s_TagEntity(&s, vertices.back(), blank, tool));
         list.add(vertices.back());
     }
+    const std::vector<ENTITY*> roots(vertices.begin(), vertices.end());
+    auto expectRanked = [&] {
+        for (std::size_t i = 0; i < vertices.size(); ++i) EXPECT_EQ(Places(vertices[i]), cases[i].places) << i;
+        EXPECT_EQ(TQxTableMismatch(*host, roots), "");
+    };
+    ASSERT_TRUE(api_note_state(stream).ok());
     // Tools 2 and 3 are runs of one each; the vertex without a place takes no part.
     ASSERT_TRUE(KRV::api_bracket([&] { s.UpdateOrderCount(list); }).ok());
-    for (std::size_t i = 0; i < vertices.size(); ++i) EXPECT_EQ(Places(vertices[i]), cases[i].places) << i;
+    expectRanked();
+
+    ASSERT_TRUE(api_undo(1, stream).ok());
+    for (std::size_t i : {0, 1, 3}) {
+        ASSERT_EQ(Places(vertices[i]).size(), 1u) << i;
+        EXPECT_EQ(std::get<0>(Places(vertices[i])[0]), cases[i].parameter) << i;
+    }
+    EXPECT_EQ(TQxTableMismatch(*host, roots), "");
+    ASSERT_TRUE(api_redo(1, stream).ok());
+    expectRanked();
 }
 
 TEST_F(SliceSTest, AWireBodyIsTaggedEdgeByEdgeAndAFailedEntityMakesTheStaticFalse) {
@@ -199,6 +219,44 @@ TEST_F(SliceSTest, FailedPassesChangeNothing) {
         EXPECT_TRUE(sweep.succeeded);
         EXPECT_NE(TQxNameTagAttrib::FindOn(e), nullptr);
     }
+}
+
+// Passes that take a kernel failure inside and go on, each failing call in turn: the
+// wire-body marks, a closed wire edge's vertex, and a wire body tagged entity by entity.
+TEST_F(SliceSTest, EachFailingCallIsAbsorbed) {
+    const std::function<Pass()> passes[] = {
+        [&] {
+            BODY* wire = bench->Wire({{0, 0, 7}, {1, 0, 7}, {2, 0, 7}});
+            const std::vector<EDGE*> edges = TQxSliceBench::EdgesOf(wire);
+            for (EDGE* e : edges) bench->Mark(e, 2, {}, 9);
+            auto builder = std::make_shared<TQxTagBldrContourMatchWireBodies>(17, feature, nullptr);
+            auto plane = std::make_shared<PdGePlane>(PdGePoint3d(0, 0, 7), PdGeVector3d(0, 0, 1));
+            return Pass{{wire}, [=] {
+                            return TQxTagBldrContourMatchWireBodies::s_Tag(builder.get(), {edges[0], edges[1]}, wire,
+                                                                           PdGePoint3d(0, 0, 0), PdGePoint3d(1, 0, 0),
+                                                                           plane.get());
+                        }};
+        },
+        [&] {
+            BODY* closed = bench->ClosedWire({0, 0, 5});
+            EDGE* ring = TQxSliceBench::EdgesOf(closed).front();
+            TQxSliceBench::Made([&] { new TQxGenTagAttrib(ring, feature, tqx_testkit::Tag(61, 0, 2)); });
+            std::shared_ptr<TQxProgenitorBldrSlice> pb(TQxTagBldrSlice::CreateProgenitorBldr_02(&bench->names, 1));
+            return Pass{{closed}, [=] { return TQxTagBldrSlice::SetVertexTagInClosedEdge(pb.get(), closed); }};
+        },
+        [&] {
+            BODY* wire = bench->Wire({{0, 0, 3}, {1, 0, 3}, {2, 0, 3}});
+            auto s = std::make_shared<TQxTagBldrSliceS>(1, feature, &bench->names);
+            KRVProgenitorData tool = Record(bench->toolEdge);
+            tool.m_parameter = 0.5;
+            return Pass{{wire, bench->toolEdge}, [=] {
+                            KRVProgenitorData blank = Numbers(8, 8);
+                            KRVProgenitorData t = tool;
+                            return TQxTagBldrSliceS::s_TagEntity(s.get(), wire, blank, t);
+                        }};
+        },
+    };
+    for (const auto& arrange : passes) ExpectEachFailureAbsorbed(arrange);
 }
 
 } // namespace

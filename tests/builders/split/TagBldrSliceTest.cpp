@@ -110,6 +110,10 @@ TEST_F(SliceAnnotationTest, GroupsAreRankedPlaceByPlaceAmongTheTagsThatHoldThePl
          {{0.3, true, 0.9, {{0.3, 3, 3}, {0.9, 2, 2}}},
           {0.2, false, 0, {{0.2, 3, 2}}},
           {0.1, true, 0.5, {{0.1, 3, 1}, {0.5, 2, 1}}}}},
+        {"the first tag lacks the second place",
+         {{0.2, false, 0, {{0.2, 3, 1}}},
+          {0.5, true, 0.8, {{0.5, 3, 2}, {0.8, 2, 2}}},
+          {0.6, true, 0.3, {{0.6, 3, 3}, {0.3, 2, 1}}}}},
         {"a vertex alone keeps its places", {{0.7, true, 0.2, {{0.7, 1, 1}, {0.2, 1, 1}}}}},
     };
     CURVE* x = AlongX();
