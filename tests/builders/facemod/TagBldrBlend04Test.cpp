@@ -138,6 +138,15 @@ TEST_F(DuplicateTags, EqualTagsAreOrderedAlongTheirCommonNeighbour) {
              t.host->AnswerFor("get_all_edges", t.Piece(1), std::vector<EDGE*>{t.block->chamferFront});
          },
          {{1, 1}, {0, 0}}},
+        {"a piece listing two edges of the neighbour: its first listed is the shared one", false,
+         [](DuplicateTags& t) {
+             t.OwnBlendTag(t.block->top);
+             // Piece 1 lists the front-left edge (its middle the least u on the front) first.
+             t.host->AnswerFor("get_all_edges", t.Piece(1),
+                               std::vector<EDGE*>{TQxChamferedBlock::CommonEdge(t.block->front, t.block->left),
+                                                  TQxChamferedBlock::CommonEdge(t.block->front, t.Piece(1))});
+         },
+         c_topOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
