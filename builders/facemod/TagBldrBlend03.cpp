@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "attributes/AttribTagCarriers.h"
 #include "attributes/BlendTagAttrib.h"
@@ -24,14 +25,21 @@ constexpr std::uint32_t Kinds(std::initializer_list<std::uint32_t> kinds) {
 }
 constexpr std::uint32_t c_face = 1, c_edge = 2, c_vertex = 3, c_other = 0;
 
+// Calls `visit` on each coedge from `first` along next(), each once: the walk ends where a
+// coedge comes round again, so a chain that never returns to `first` ends too. Returns the
+// coedge `visit` stopped at (answering true), else null.
+template <class Visit>
+COEDGE* WalkOnce(COEDGE* first, Visit visit) {
+    std::set<const COEDGE*> seen;
+    for (COEDGE* c = first; c != nullptr && seen.insert(c).second; c = c->next())
+        if (visit(c)) return c;
+    return nullptr;
+}
+
 // The coedge of the face, over its loops in the kernel's order, whose edge is `edge`.
 COEDGE* CoedgeOf(FACE* face, const EDGE* edge) {
     for (LOOP* loop = face->loop(); loop != nullptr; loop = loop->next())
-        for (COEDGE *first = loop->start(), *c = first; c != nullptr;) {
-            if (c->edge() == edge) return c;
-            c = c->next();
-            if (c == first) break;
-        }
+        if (COEDGE* found = WalkOnce(loop->start(), [edge](COEDGE* c) { return c->edge() == edge; })) return found;
     return nullptr;
 }
 } // namespace
@@ -89,6 +97,9 @@ TQxTagBldrBlend_03::~TQxTagBldrBlend_03() = default;
 void TQxTagBldrBlend_03::ProcessAnnotations(const std::vector<ENTITY*>&) {}
 
 void TQxTagBldrBlend_03::ProcessAnnotatedEntities(const void* context) {
+    // Each pass lists its own faces and edges; a builder may run more than one.
+    m_blendFaces.clear();
+    m_boundaryEdges.clear();
     TQxUsedNames& used = UsedNames();
     const auto faceOrEdge = [](ENTITY* e) { return TagUtil::entity_is_face(e) || TagUtil::entity_is_edge(e); };
     TQxForEachAnnotatedEntity(context, eAnnoEntityFace, faceOrEdge, [&](ENTITY* entity, const std::vector<void*>& records) {
@@ -471,13 +482,10 @@ void TQxTagBldrBlend_04::OrderAlongNeighbour(FACE* neighbour, const std::vector<
     COEDGE* first = start != nullptr ? CoedgeOf(neighbour, start) : nullptr;
     if (first == nullptr) return;
     Faces walked;
-    // One round of the loop; the bound stops a chain that never comes back.
-    std::size_t steps = 0;
-    for (COEDGE* c = first; c != nullptr && steps <= around.size(); ++steps) {
+    WalkOnce(first, [&](COEDGE* c) {
         if (FACE* f = mapped(c->edge())) walked.push_back(f);
-        c = c->next();
-        if (c == first) break;
-    }
+        return false;
+    });
     if (walked.size() != faceOfEdge.size()) return;
     const auto n = static_cast<std::int32_t>(walked.size());
     for (std::int32_t i = 0; i < n; ++i) {

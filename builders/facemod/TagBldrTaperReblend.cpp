@@ -1,5 +1,6 @@
 #include "builders/facemod/TagBldrTaperReblend.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "attributes/FeatureTagAttrib.h"
@@ -47,16 +48,10 @@ void TQxProgenitorBldrTaperReblend::SetSubProgenitorBuilders(TQxProgenitorBldrTa
 }
 
 ATTRIB_TAG* TQxProgenitorBldrTaperReblend::make_progenitor_tag(ENTITY* entity) {
-    switch (m_stage) {
-    case eTaperReblendTaperStage: {
-        attrib_tag_callbacks* taper = m_taper;
-        return taper != nullptr && entity != nullptr ? taper->make_progenitor_tag(entity) : nullptr;
-    }
-    case eTaperReblendBlendStage:
-        return TQxTagBldrBlend::Insure_Attrib_Tag(m_blend, entity);
-    default:
-        return nullptr;
-    }
+    attrib_tag_callbacks* sub = nullptr;
+    if (m_stage == eTaperReblendTaperStage) sub = m_taper;
+    else if (m_stage == eTaperReblendBlendStage) sub = m_blend;
+    return sub && entity ? sub->make_progenitor_tag(entity) : nullptr;
 }
 
 ATTRIB_TAG* TQxProgenitorBldrTaperReblend::copy_progenitor_tag(ENTITY* entity) {
@@ -67,19 +62,19 @@ ATTRIB_TAG* TQxProgenitorBldrTaperReblend::copy_progenitor_tag(ENTITY* entity) {
 
 namespace {
 // The kernel's stages 0, 1 and 2 as the application's; none for any other.
-bool ApplicationStage(int kernelStage, TaperReblendComputeStage& stage) {
+bool ApplicationStage(std::int32_t kernelStage, TaperReblendComputeStage& stage) {
     if (kernelStage < 0 || kernelStage > 2) return false;
     stage = static_cast<TaperReblendComputeStage>(kernelStage + 1);
     return true;
 }
 } // namespace
 
-void TQxTaperReblendComputeStage::start_stage(int stage) {
+void TQxTaperReblendComputeStage::start_stage(std::int32_t stage) {
     TaperReblendComputeStage own = eTaperReblendNoStage;
     if (m_context != nullptr && ApplicationStage(stage, own)) TagUtil::SetComputeStage(m_context, own);
 }
 
-void TQxTaperReblendComputeStage::end_stage(int stage) {
+void TQxTaperReblendComputeStage::end_stage(std::int32_t stage) {
     if (m_context == nullptr) return;
     TagUtil::SetComputeStage(m_context, eTaperReblendNoStage);
     TaperReblendComputeStage own = eTaperReblendNoStage;

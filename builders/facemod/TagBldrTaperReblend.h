@@ -56,8 +56,8 @@ private:
 class TQxTaperReblendComputeStage : public ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB {
 public:
     explicit TQxTaperReblendComputeStage(void* context) : m_context(context) {}
-    void start_stage(int stage) override;
-    void end_stage(int stage) override;
+    void start_stage(std::int32_t stage) override;
+    void end_stage(std::int32_t stage) override;
     void* Context() const { return m_context; }
 
 private:

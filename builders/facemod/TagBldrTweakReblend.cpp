@@ -29,17 +29,13 @@ void TQxTagBldrTweakReblend::ProcessAnnotatedEntities(const void* context) {
     TQxForEachAnnotatedEntity(context, eAnnoEntityFace, TagUtil::entity_is_face,
                               [&](ENTITY* entity, const std::vector<void*>& records) {
                                   auto* face = static_cast<FACE*>(entity);
-                                  bool marked = false, blended = false;
-                                  for (void* record : records) {
-                                      auto* tweak = TQxRecordAs<TweakProgenitor>(record);
-                                      if (!marked && (tweak != nullptr || TQxRecordAs<ReblendProgenitor>(record))) {
-                                          ProcessFace(tweak != nullptr && tweak->is_reversed(), face);
-                                          marked = true;
-                                      } else if (!blended && TQxRecordAs<BlendProgenitor>(record)) {
-                                          m_blend->ProcessFace(context, face, used);
-                                          blended = true;
-                                      }
-                                  }
+                                  // One mark per face: its first tweak record wherever it
+                                  // lies, else its first reblend record.
+                                  TweakProgenitor* tweak = TQxFirstRecordOf<TweakProgenitor>(records);
+                                  if (tweak != nullptr || TQxFirstRecordOf<ReblendProgenitor>(records) != nullptr)
+                                      ProcessFace(tweak != nullptr && tweak->is_reversed(), face);
+                                  if (TQxFirstRecordOf<BlendProgenitor>(records) != nullptr)
+                                      m_blend->ProcessFace(context, face, used);
                               });
     m_blend->BlendPostProcessForTweakReblend(used);
     used.Report(GetEmbeddedNameBuilder());

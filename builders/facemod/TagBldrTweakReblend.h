@@ -26,9 +26,10 @@ public:
     // Null when the callback allocator has no memory.
     static TQxProgenitorBldrTweakReblend* CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder);
 
-    // Slot 2 (in any scope): a new blend sub-builder (the previous one goes); per face, in
-    // record order, the first tweak or reblend record marks it (once), the first blend
-    // record goes to the blend sub-builder; then the blend's tail and the used names.
+    // Slot 2 (in any scope): a new blend sub-builder (the previous one goes); per face, its
+    // first tweak record marks it, or without one its first reblend record (once), and the
+    // first blend record sends it to the blend sub-builder; then the blend's tail and the
+    // used names.
     void ProcessAnnotatedEntities(const void* context) override;
     void ProcessFace(bool reversed, FACE*& face);
 

@@ -81,5 +81,5 @@ void EntityInternals::forget_place(ATTRIB* attrib) {
     attrib->m_next = attrib->m_previous = nullptr;
 }
 
-void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::start_stage(int) {}
-void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::end_stage(int) {}
+void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::start_stage(std::int32_t) {}
+void ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB::end_stage(std::int32_t) {}

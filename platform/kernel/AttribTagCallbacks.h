@@ -85,6 +85,6 @@ attrib_tag_callbacks_list& get_attrib_tag_callbacks_list();
 class ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB : public toolkit_callback {
 public:
     ZOV_TWEAK_REBLEND_COMPUTE_STAGE_CB() = default;
-    virtual void start_stage(int stage);
-    virtual void end_stage(int stage);
+    virtual void start_stage(std::int32_t stage);
+    virtual void end_stage(std::int32_t stage);
 };

@@ -101,23 +101,52 @@ TEST_F(DuplicateTags, EqualTagsAreOrderedAlongTheirCommonNeighbour) {
          c_frontOrder},
         {"06: a neighbour with this blend's tag is left out", true,
          [](DuplicateTags& t) { t.OwnBlendTag(t.block->front); }, c_topOrder},
-        {"a shared edge off the neighbour's loops: nothing assigned", false,
+        {"a shared edge on another loop of the neighbour: nothing assigned", false,
          [](DuplicateTags& t) {
              t.OwnBlendTag(t.block->top);
-             // The host lists a back-face edge for the front face and as piece 1's only edge.
-             EDGE* elsewhere = TQxChamferedBlock::CommonEdge(t.block->back, t.block->faces[0]);
+             // A hole in the front face whose first edge the host lists for the front face
+             // and as piece 1's only edge.
+             EDGE* hole = nullptr;
+             t.Made([&] {
+                 VERTEX* a = KRV::make_vertex({0.6, 0, 0.25});
+                 VERTEX* b = KRV::make_vertex({0.8, 0, 0.25});
+                 VERTEX* c = KRV::make_vertex({0.7, 0, 0.5});
+                 auto* loop = new LOOP;
+                 for (EDGE* e : {KRV::make_straight_edge(a, b), KRV::make_straight_edge(b, c),
+                                 KRV::make_straight_edge(c, a)}) {
+                     if (hole == nullptr) hole = e;
+                     loop->add_coedge(new COEDGE(e, FORWARD));
+                 }
+                 t.block->front->add_loop(loop);
+             });
              std::vector<EDGE*> front = TQxListed<EDGE>(t.block->front, api_get_edges);
-             front.push_back(elsewhere);
              t.host->AnswerFor("get_all_edges", t.block->front, front);
-             t.host->AnswerFor("get_all_edges", t.Piece(1), std::vector<EDGE*>{elsewhere});
+             t.host->AnswerFor("get_all_edges", t.Piece(1), std::vector<EDGE*>{hole});
          },
          c_none},
+        {"the host lists fewer of the neighbour's edges than its loop has: the walk goes round", false,
+         [](DuplicateTags& t) {
+             t.OwnBlendTag(t.block->top);
+             t.host->AnswerFor("get_all_edges", t.block->front,
+                               std::vector<EDGE*>{TQxChamferedBlock::CommonEdge(t.block->front, t.Piece(0)),
+                                                  TQxChamferedBlock::CommonEdge(t.block->front, t.Piece(1))});
+         },
+         c_frontOrder},
         {"two pieces sharing one edge with the neighbour: counted once", false,
          [](DuplicateTags& t) {
              t.OwnBlendTag(t.block->top);
              t.host->AnswerFor("get_all_edges", t.Piece(1), std::vector<EDGE*>{t.block->chamferFront});
          },
          {{1, 1}, {0, 0}}},
+        {"a piece listing two edges of the neighbour: its first listed is the shared one", false,
+         [](DuplicateTags& t) {
+             t.OwnBlendTag(t.block->top);
+             // Piece 1 lists the front-left edge (its middle the least u on the front) first.
+             t.host->AnswerFor("get_all_edges", t.Piece(1),
+                               std::vector<EDGE*>{TQxChamferedBlock::CommonEdge(t.block->front, t.block->left),
+                                                  TQxChamferedBlock::CommonEdge(t.block->front, t.Piece(1))});
+         },
+         c_topOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +156,20 @@ TEST_F(DuplicateTags, EqualTagsAreOrderedAlongTheirCommonNeighbour) {
         Blend(Piece(1));
         EXPECT_EQ(c.v06 ? Run<TQxTagBldrBlend_06>() : Run<TQxTagBldrBlend_04>(), c.counts);
     }
+}
+
+TEST_F(DuplicateTags, ASecondPassListsOnlyItsOwnFaces) {
+    OwnBlendTag(block->top);
+    Blend(Piece(0));
+    Blend(Piece(1));
+    EDGE* boundary = TQxChamferedBlock::CommonEdge(block->front, block->faces[0]);
+    Record(boundary, 8, {}, {});
+    TQxTagBldrBlend_04 builder(2, OurFeature(), &block->names, nullptr);
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(TQxTagBldrBlend::s_ProcessAnnotatedEntities(&builder, Context()));
+    EXPECT_EQ(builder.BlendFaces(), (std::vector<FACE*>{Piece(0), Piece(1)}));
+    EXPECT_EQ(builder.BoundaryEdges(), std::vector<EDGE*>{boundary});
+    EXPECT_EQ((std::vector<OrderCount>{Counts(Piece(0)), Counts(Piece(1))}), c_frontOrder);
 }
 
 TEST_F(DuplicateTags, LoneAndUntaggedFacesAreLeftAlone) {

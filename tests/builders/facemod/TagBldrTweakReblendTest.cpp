@@ -38,7 +38,7 @@ TEST_F(TweakReblend, EachFaceIsMarkedOnceAndBlendedOnce) {
     const std::vector<Case> cases = {
         {"the first tweak decides, a later reblend passes", &TQxChamferedBlock::top, {0, 1, 2}, 1, 0, 0},
         {"the first turned over", &TQxChamferedBlock::left, {1, 0}, 0, 1, 0},
-        {"a reblend first, a tweak after it passes", &TQxChamferedBlock::front, {2, 1}, 1, 0, 0},
+        {"a reblend first, the turned-over tweak after it decides", &TQxChamferedBlock::front, {2, 1}, 0, 1, 0},
         {"two reblends mark once", &TQxChamferedBlock::right, {2, 2}, 1, 0, 0},
         {"the first blend goes to the face step, which reads both", &TQxChamferedBlock::chamfer, {3, 4, 2}, 1, 0, 2},
     };
