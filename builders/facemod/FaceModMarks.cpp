@@ -1,5 +1,7 @@
 #include "builders/facemod/FaceModMarks.h"
 
+#include <algorithm>
+
 #include "attributes/FeatureTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
@@ -28,9 +30,15 @@ bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMar
     TQxNameTagAttrib* nameTag = TQxNameTagAttrib::FindOn(face);
     if (nameTag == nullptr) return false;
     return TQxNameInPartition(face, [&] {
-        const ENTITY* holder = place == TQxReversedMarkPlace::eUnderNameTag ? static_cast<ENTITY*>(nameTag) : face;
-        TQxReversedFaceTagAttrib* mark = TQxReversedFaceTagAttrib::FindOn(holder);
-        if (mark != nullptr && builder.CreatedByTheFeature(mark)) {
+        TQxReversedFaceTagAttrib* mark = nullptr;
+        if (place == TQxReversedMarkPlace::eUnderNameTag) {
+            mark = TQxReversedFaceTagAttrib::FindOn(nameTag);
+            if (mark != nullptr && !builder.CreatedByTheFeature(mark)) mark = nullptr;
+        } else {
+            mark = TQxReversedFaceTagAttrib::FindOn(face);
+            while (mark != nullptr && !builder.CreatedByTheFeature(mark)) mark = TQxReversedFaceTagAttrib::FindNextOn(mark);
+        }
+        if (mark != nullptr) {
             if (own == TQxOwnReversedMark::eLose) mark->lose();
             else mark->SetReversed(!mark->IsReversed());
             return false;
@@ -44,6 +52,6 @@ std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList) {
     std::vector<FACE*> faces;
     if (!is_face(faceOrList) && !is_EE_LIST(faceOrList)) return faces;
     for (ENTITY* e : ee_list_members(faceOrList))
-        if (is_face(e)) faces.push_back(static_cast<FACE*>(e));
+        if (is_face(e) && std::find(faces.begin(), faces.end(), e) == faces.end()) faces.push_back(static_cast<FACE*>(e));
     return faces;
 }

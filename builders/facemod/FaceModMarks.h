@@ -26,9 +26,11 @@ enum class TQxOwnReversedMark { eLose, eFlip };
 // A face turned over: the builder's own reversed mark where it looks is lost (or flipped),
 // the face being turned back; otherwise a reversed mark (true) of the builder's feature is
 // made and combined with the face's name tag. A face without a name tag is passed by.
-// Answers whether a new mark was made.
+// Under the name tag the one mark hung there is looked at; on the face, the first of the
+// face's reversed marks that the builder made. Answers whether a mark was made.
 bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own);
 
-// The faces of an annotation's entry: the face, or the faces of a list; none for anything else.
+// The faces of an annotation's entry, each once: the face, or the faces of a list; none for
+// anything else (or nothing).
 std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList);
