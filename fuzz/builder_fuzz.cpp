@@ -58,6 +58,7 @@
 #include "builders/facemod/TagBldrKnit.h"
 #include "builders/facemod/TagBldrMold.h"
 #include "builders/facemod/TagBldrMoveFace.h"
+#include "builders/facemod/TagBldrReplaceFace.h"
 #include "builders/facemod/TagBldrRunOff.h"
 #include "builders/body/TagBldrBoundingBoxBody.h"
 #include "builders/body/TagBldrFillDrain.h"
@@ -1105,7 +1106,7 @@ bool RunFaceEdit(Pass& p) {
         b.SetNamingVersion(p.version);
         return KRVTQxTagBuilder::s_ProcessAnnotatedEntities(p.Builder(b), p.context);
     };
-    switch (p.in.Pick(11)) {
+    switch (p.in.Pick(12)) {
     case 0: return records(TQxTagBldrMoveFace(p.scope, p.feature));
     case 1: return records(TQxTagBldrRunOffSurface(p.scope, p.feature));
     case 2: return records(TQxTagBldrExtendSurf(p.scope, p.feature, names));
@@ -1139,6 +1140,21 @@ bool RunFaceEdit(Pass& p) {
         TQxTagBldrBoundaryPatch_01 patch(p.scope, p.feature, names, p.capNumber);
         TQxTagBldrBoundaryPatch* b = p.flag ? static_cast<TQxTagBldrBoundaryPatch*>(&patch) : &root;
         return TQxTagBldrBoundaryPatch::s_TagBoundaryPatchFace(p.Builder(*b), feature, p.op.PickTopology(p.in), p.capNumber);
+    }
+    case 10: {
+        // The row feeds records, so the replace face's annotations are made here, among the pass's own.
+        static const AnnotationMaker replaced[] = {
+            &MakeAnnotation<REPLACE_FACE_EXTEND_ANNO>, &MakeAnnotation<REPLACE_FACE_INCOMING_FACE_ANNO>,
+            &MakeAnnotation<REPLACE_FACE_INCOMING_EDGE_VERTEX_ANNO>, &MakeAnnotation<INTR_ANNO_REVERSED_FACE>};
+        std::vector<ENTITY*> annotations = p.annotations;
+        for (std::size_t n = p.in.Pick(6); n > 0; --n) {
+            std::array<ENTITY*, 7> roles{};
+            for (ENTITY*& r : roles) r = p.op.PickEntity(p.in);
+            annotations.push_back(replaced[p.in.Pick(std::size(replaced))](p.op.shape->step, roles));
+        }
+        TQxTagBldrReplaceFace b(p.scope, p.in.Pick(2) == 0 ? 1 : 3, p.feature);
+        b.SetNamingVersion(p.version);
+        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
     }
     default:
         return TQxTagBldrBoundaryPatch_01::s_TagIntersectVertices(p.feature, faces.empty() ? nullptr : faces.front(),

@@ -90,6 +90,8 @@ bool TQxFaceModHost::get_ordered_faces_on_vertex(VERTEX* vertex, std::vector<FAC
     const auto found = m_vertexRuns.find(vertex);
     if (found == m_vertexRuns.end()) return base;
     if (!found->second) return false;
+    // The script is the whole answer, not an addition to the base host's.
+    types.clear();
     for (int kind : *found->second) types.push_back(KRVTQ::KRVVertexFaceListType(kind));
     count = static_cast<int>(types.size());
     return true;

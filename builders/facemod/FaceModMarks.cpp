@@ -1,5 +1,7 @@
 #include "builders/facemod/FaceModMarks.h"
 
+#include <algorithm>
+
 #include "attributes/FeatureTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
@@ -50,6 +52,6 @@ std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList) {
     std::vector<FACE*> faces;
     if (!is_face(faceOrList) && !is_EE_LIST(faceOrList)) return faces;
     for (ENTITY* e : ee_list_members(faceOrList))
-        if (is_face(e)) faces.push_back(static_cast<FACE*>(e));
+        if (is_face(e) && std::find(faces.begin(), faces.end(), e) == faces.end()) faces.push_back(static_cast<FACE*>(e));
     return faces;
 }

@@ -31,5 +31,6 @@ enum class TQxOwnReversedMark { eLose, eFlip };
 bool TQxToggleReversedMark(KRVTQxTagBuilder& builder, FACE* face, TQxReversedMarkPlace place,
                            TQxOwnReversedMark own);
 
-// The faces of an annotation's entry: the face, or the faces of a list; none for anything else.
+// The faces of an annotation's entry, each once: the face, or the faces of a list; none for
+// anything else (or nothing).
 std::vector<FACE*> TQxFacesOf(ENTITY* faceOrList);

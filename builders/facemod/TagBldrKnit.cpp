@@ -1,5 +1,8 @@
 #include "builders/facemod/TagBldrKnit.h"
 
+#include <optional>
+#include <vector>
+
 #include "attributes/FeatureTagAttrib.h"
 #include "attributes/NameTagAttrib.h"
 #include "builders/facemod/TagBldrDeleteFace.h"
@@ -10,14 +13,20 @@
 
 namespace {
 
-// The host's faces around the vertex form one run of kind 0 (false when it cannot order them).
-bool OneRunOfKindZero(VERTEX* vertex) {
+// The kinds of the host's ordered runs of faces around the vertex; none when it cannot order them.
+std::optional<std::vector<KRVTQ::KRVVertexFaceListType>> FaceRunKinds(VERTEX* vertex) {
     std::vector<FACE*> faces;
     int count = 0;
     std::vector<KRVTQ::KRVVertexFaceListType> types;
     std::vector<int> runs;
-    if (!TagUtil::get_ordered_faces_on_vertex(vertex, faces, count, types, runs)) return false;
-    return types.size() == 1 && types.front() == KRVTQ::KRVVertexFaceListType(0);
+    if (!TagUtil::get_ordered_faces_on_vertex(vertex, faces, count, types, runs)) return std::nullopt;
+    return types;
+}
+
+// The faces around the vertex form one run of kind 0.
+bool OneRunOfKindZero(VERTEX* vertex) {
+    const auto kinds = FaceRunKinds(vertex);
+    return kinds && kinds->size() == 1 && kinds->front() == KRVTQ::KRVVertexFaceListType(0);
 }
 
 } // namespace
@@ -37,13 +46,7 @@ void TQxTagBldrKnit::AddFeatureTag(EDGE* edge) {
 void TQxTagBldrKnit::StripNameTagAttribs(ENTITY* entity, bool vertexCheck) {
     if (entity == nullptr) return;
     TQxNameInPartition(entity, [&] {
-        if (vertexCheck && is_vertex(entity)) {
-            std::vector<FACE*> faces;
-            int count = 0;
-            std::vector<KRVTQ::KRVVertexFaceListType> types;
-            std::vector<int> runs;
-            if (!TagUtil::get_ordered_faces_on_vertex(static_cast<VERTEX*>(entity), faces, count, types, runs)) return;
-        }
+        if (vertexCheck && is_vertex(entity) && !FaceRunKinds(static_cast<VERTEX*>(entity))) return;
         // The next one is found before this one goes: a lost attribute's chain is no guide.
         for (TQxNameTagAttrib* tag = TQxNameTagAttrib::FindOn(entity); tag != nullptr;) {
             TQxNameTagAttrib* next = TQxNameTagAttrib::FindNextOn(tag);

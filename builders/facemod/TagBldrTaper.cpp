@@ -12,7 +12,6 @@
 #include "builders/facemod/FaceModMarks.h"
 #include "name/TagUtil.h"
 #include "platform/kernel/Annotations.h"
-#include "platform/kernel/EeList.h"
 #include "platform/kernel/Geometry.h"
 #include "platform/kernel/GeometryQueries.h"
 #include "platform/kernel/Queries.h"
@@ -28,15 +27,6 @@ TQxAttribTagEmbeddedName* AsNameCarrier(ENTITY* entity) {
 }
 TQxAttribTagTaperName* AsTaperCarrier(ENTITY* entity) {
     return TQxAttribTagTaperName::is_this(entity) ? static_cast<TQxAttribTagTaperName*>(entity) : nullptr;
-}
-
-// The faces of an entry: the face, or the faces of a list.
-std::vector<FACE*> FacesOf(ENTITY* faceOrList) {
-    std::vector<FACE*> faces;
-    if (!is_face(faceOrList) && !is_EE_LIST(faceOrList)) return faces;
-    for (ENTITY* e : ee_list_members(faceOrList))
-        if (FACE* f = AsFace(e)) faces.push_back(f);
-    return faces;
 }
 
 bool IsTracked(ENTITY* entity) { return TagUtil::FindFaceTaperTrackingAttrib(entity, nullptr); }
@@ -246,7 +236,7 @@ void TQxTagBldrTiltTaper::RunTiltPass(const std::vector<ENTITY*>& annotations) {
 }
 
 void TQxTagBldrTiltTaper::ProcessTWEAK_ANNO_FACE(TWEAK_ANNO_FACE* annotation) {
-    for (FACE* face : FacesOf(annotation->entity(0)))
+    for (FACE* face : TQxFacesOf(annotation->entity(0)))
         if (IsTracked(face)) TagTiltedFace(face, TiltIdOf(face), m_used);
 }
 
@@ -255,7 +245,7 @@ void TQxTagBldrTiltTaper::ProcessSPLIT_ANNOTATION(SPLIT_ANNOTATION* annotation) 
 }
 
 void TQxTagBldrTiltTaper::ProcessRBI_ANNO_REVERSED_FACE(RBI_ANNO_REVERSED_FACE* annotation) {
-    for (FACE* face : FacesOf(annotation->entity(0)))
+    for (FACE* face : TQxFacesOf(annotation->entity(0)))
         if (std::find(m_turnedOver.begin(), m_turnedOver.end(), face) == m_turnedOver.end())
             m_turnedOver.push_back(face);
 }

@@ -95,6 +95,21 @@ TEST_F(MoveFaceTest, TurnedOverTwiceLosesTheFirstMark) {
     EXPECT_EQ(TableMismatch(), "");
 }
 
+TEST_F(MoveFaceTest, TurnedBackPassesAnEarlierFeaturesMarkFirstOnTheFace) {
+    host->SetCombinerMode(TQxCombinerMode::eLeaveBoth);
+    OldName(Side(0));
+    Moved(Side(0), true);
+    EXPECT_TRUE(Pass());
+    // Attached last, the earlier feature's mark is the first one found on the face.
+    Made([&] { new TQxReversedFaceTagAttrib(Side(0), EarlierFeature(), true); });
+    Moved(Side(0), true);
+    EXPECT_TRUE(Pass());
+    EXPECT_TRUE(Marks<TQxReversedFaceTagAttrib>(Side(0)).empty()) << "ours lost";
+    EXPECT_EQ(Marks<TQxReversedFaceTagAttrib>(Side(0), EarlierFeature()).size(), 1u) << "the earlier one kept";
+    EXPECT_EQ(host->MergeCalls().size(), 1u);
+    EXPECT_EQ(TableMismatch(), "");
+}
+
 TEST_F(MoveFaceTest, FailedPassesChangeNothing) {
     host->SetCombinerMode(TQxCombinerMode::eLeaveBoth);
     OldName(Side(0));
