@@ -7,21 +7,13 @@
 #include "attributes/AttribTagCarriers.h"
 #include "attributes/ThickenTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
+#include "builders/facemod/FaceModMarks.h"
 #include "platform/kernel/Annotations.h"
 #include "platform/kernel/EeList.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 
 namespace {
-
-// The faces of a face or a list.
-std::vector<FACE*> FacesIn(ENTITY* entityOrList) {
-    std::vector<FACE*> faces;
-    if (entityOrList == nullptr) return faces;
-    for (ENTITY* e : ee_list_members(entityOrList))
-        if (is_face(e)) faces.push_back(static_cast<FACE*>(e));
-    return faces;
-}
 
 bool Holds(const std::vector<FACE*>& faces, const FACE* face) {
     return std::find(faces.begin(), faces.end(), face) != faces.end();
@@ -134,7 +126,7 @@ void TQxTagBldrHollow::ProcessAnnotations(const std::vector<ENTITY*>& annotation
     using Self = TQxTagBldrHollow;
     const std::vector<TQxAnnotationHandler<Self>> handlers = {
         TQxOn<TWEAK_ANNO_FACE, Self>([&](Self& b, TWEAK_ANNO_FACE* a) {
-            for (FACE* face : FacesIn(a->entity(0))) {
+            for (FACE* face : TQxFacesOf(a->entity(0))) {
                 if (Holds(b.m_excluded, face) || !Holds(b.m_named, face)) continue;
                 b.MakeShellTag(face, b.NameOf(face), b.WallOf(face), true, used, TQxNameTagAttrib::FindOn(face));
             }
@@ -156,7 +148,7 @@ void TQxTagBldrHollow::ProcessAnnotations(const std::vector<ENTITY*>& annotation
             const TQxAttribTagEmbeddedName* carrier = FaceCarrier(a->original());
             if (carrier == nullptr) return;
             const Wall wall = b.WallOf(static_cast<FACE*>(carrier->origin()));
-            for (FACE* face : FacesIn(a->copy())) {
+            for (FACE* face : TQxFacesOf(a->copy())) {
                 b.StripFace(face, false);
                 b.MakeShellTag(face, TQxThickenCarrierName(carrier), wall, false, used);
             }

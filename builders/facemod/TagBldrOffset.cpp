@@ -37,14 +37,6 @@ std::vector<ENTITY*> MembersOf(ENTITY* entityOrList) {
     return entityOrList != nullptr ? ee_list_members(entityOrList) : std::vector<ENTITY*>{};
 }
 
-// The faces of a face or a list of faces, each once.
-std::vector<FACE*> FacesIn(ENTITY* entityOrList) {
-    std::vector<FACE*> faces;
-    for (ENTITY* e : MembersOf(entityOrList))
-        if (is_face(e)) AddOnce(faces, static_cast<FACE*>(e));
-    return faces;
-}
-
 // The entity as an embedded-name carrier of any state, or null.
 TQxAttribTagEmbeddedName* AnyCarrier(ENTITY* entity) {
     return TQxAttribTagEmbeddedName::is_this(entity) ? static_cast<TQxAttribTagEmbeddedName*>(entity) : nullptr;
@@ -402,7 +394,7 @@ void TQxTagBldrOffset::ProcessAnnotationsWithSide(const std::vector<ENTITY*>& an
         }
     };
     auto onTweak = [&](Self&, TWEAK_ANNO_FACE* a) {
-        for (FACE* face : FacesIn(a->entity(0))) {
+        for (FACE* face : TQxFacesOf(a->entity(0))) {
             if (Holds(tweaked, face)) continue;
             tweaked.push_back(face);
             std::vector<EDGE*> edges;
@@ -416,7 +408,7 @@ void TQxTagBldrOffset::ProcessAnnotationsWithSide(const std::vector<ENTITY*>& an
         }
     };
     auto onExtended = [&](Self&, SHL_ANNO_EXTENDED_FACE* a) {
-        for (FACE* face : FacesIn(a->entity(0))) AddOnce(extended, face);
+        for (FACE* face : TQxFacesOf(a->entity(0))) AddOnce(extended, face);
     };
     const std::vector<TQxAnnotationHandler<Self>> handlers = {
         TQxOn<SPLIT_ANNOTATION, Self>(onSplit),

@@ -6,6 +6,7 @@
 #include "attributes/GenTagAttrib.h"
 #include "attributes/ThickenTagAttrib.h"
 #include "attributes/TweakTagAttrib.h"
+#include "builders/facemod/FaceModMarks.h"
 #include "name/GenTag.h"
 #include "platform/kernel/Annotations.h"
 #include "platform/kernel/EeList.h"
@@ -47,14 +48,6 @@ TQxTagBldrThickenSolid::TQxTagBldrThickenSolid(const KRVTQ::KRVHVxTaggingScope& 
 TQxTagBldrThickenSolid::~TQxTagBldrThickenSolid() = default;
 
 FACE* TQxTagBldrThickenSolid::AsFace(ENTITY* entity) { return is_face(entity) ? static_cast<FACE*>(entity) : nullptr; }
-
-std::vector<FACE*> TQxTagBldrThickenSolid::FacesOf(ENTITY* entityOrList) {
-    std::vector<FACE*> faces;
-    for (ENTITY* e : ee_list_members(entityOrList))
-        if (FACE* f = AsFace(e); f != nullptr && std::find(faces.begin(), faces.end(), f) == faces.end())
-            faces.push_back(f);
-    return faces;
-}
 
 void TQxTagBldrThickenSolid::StartPass(double offset, BODY* toolBody) {
     Offset() = offset;
@@ -119,7 +112,7 @@ void TQxTagBldrThickenSolid::ReRoot(ENTITY* entity) {
 
 void TQxTagBldrThickenSolid::ProcessCOPY_ANNOTATION(COPY_ANNOTATION* annotation) {
     if (HoldsLowerTopology(annotation->copy())) return;
-    const std::vector<FACE*> copies = FacesOf(annotation->copy());
+    const std::vector<FACE*> copies = TQxFacesOf(annotation->copy());
     if (copies.empty()) return;
     const TQxAttribTagEmbeddedName* carrier = CopySource(annotation->original());
     if (carrier == nullptr) return;
@@ -142,7 +135,7 @@ void TQxTagBldrThickenSolid::ProcessCOPY_ANNOTATION(COPY_ANNOTATION* annotation)
 }
 
 void TQxTagBldrThickenSolid::ProcessRBI_ANNO_REVERSED_FACE(RBI_ANNO_REVERSED_FACE* annotation) {
-    for (FACE* face : FacesOf(annotation->entity(0))) {
+    for (FACE* face : TQxFacesOf(annotation->entity(0))) {
         TQxNameTagAttrib* tag = TQxNameTagAttrib::FindOn(face);
         if (tag == nullptr) continue;
         TQxNameInPartition(face, [&] {

@@ -76,8 +76,6 @@ protected:
 
     // The entity as a face, or null.
     static FACE* AsFace(ENTITY* entity);
-    // A face, or the distinct faces of a list.
-    static std::vector<FACE*> FacesOf(ENTITY* entityOrList);
     // Numbers the tool body's faces that are neither listed nor named.
     void ProcessUntaggedThickenFaces(BODY* toolBody, const std::vector<FACE*>& taggedFaces, double offset);
 
