@@ -143,3 +143,14 @@ public:
     const KRVTQxEmbeddedName& GetName() const { return payload(); }
     static void Strip(BODY* body);
 };
+
+// The boolean's topology handler of the builders that mark what it creates: the entity gets
+// one split-topology marker with its name from `names` (made in its partition), unless it
+// has one already. Null names or entity: nothing. (A template: the name service is a
+// builder-layer class.)
+template <class NameBuilder>
+void TQxMarkCreatedTopology(ENTITY* entity, NameBuilder* names) {
+    if (names == nullptr || entity == nullptr || TQxSplitTopologyAttrib::FindLeafOn(entity) != nullptr) return;
+    KRVTQxSetActivePartition partition(entity);
+    new TQxSplitTopologyAttrib(entity, names->GetEmbeddedName(entity));
+}

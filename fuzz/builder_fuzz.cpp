@@ -369,8 +369,6 @@ const AnnotationMaker c_annotationClasses[] = {
     &MakeAnnotation<SKIN_ANNO_LAT_FACE>,   &MakeAnnotation<BLEND_ANNO_EDGE>,     &MakeAnnotation<COPY_ANNOTATION>,
     &MakeAnnotation<REM_ANNO_EDGE>,        &MakeAnnotation<TWEAK_ANNO_FACE>,     &MakeAnnotation<IMPRINT_ANNOTATION>,
     &MakeAnnotation<SPLIT_ANNOTATION>,     &MakeAnnotation<RBI_ANNO_REVERSED_FACE>, &MakeAnnotation<SHADOW_TAPER_ANNO_FACE>,
-    &MakeAnnotation<REPLACE_FACE_EXTEND_ANNO>, &MakeAnnotation<REPLACE_FACE_INCOMING_FACE_ANNO>,
-    &MakeAnnotation<REPLACE_FACE_INCOMING_EDGE_VERTEX_ANNO>, &MakeAnnotation<INTR_ANNO_REVERSED_FACE>,
 };
 
 using RecordMaker = void* (*)(KRV::modelling_step&, ProgenitorRecord::Places);
@@ -1241,37 +1239,92 @@ bool RunBendPartFamily(Pass& p) {
     }
 }
 
+// An annotation the row owns: not tied to the step (a rolled-back bracket frees it), lost
+// again at the row's end.
+using OwnAnnotationMaker = ANNOTATION* (*)(const std::array<ENTITY*, 7>&);
+template <class A>
+ANNOTATION* NewOwnAnnotation(const std::array<ENTITY*, 7>& r) {
+    return new A(r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+}
+
 // One of the emboss steps, mostly in the emboss's own scope: the imprint's marking or its
 // pass, the thicken, the sweep, the replacement at the pass's stage, or the final strip.
+// Beside the picked annotations it makes its own (replacement, reversed-face, imprint,
+// split and tweak ones) whose roles are often emboss carriers of picked topology, or name
+// carriers with random low state bits.
 bool RunEmboss(Pass& p) {
+    static const OwnAnnotationMaker emboss[] = {
+        &NewOwnAnnotation<REPLACE_FACE_EXTEND_ANNO>, &NewOwnAnnotation<REPLACE_FACE_INCOMING_FACE_ANNO>,
+        &NewOwnAnnotation<REPLACE_FACE_INCOMING_EDGE_VERTEX_ANNO>, &NewOwnAnnotation<INTR_ANNO_REVERSED_FACE>,
+        &NewOwnAnnotation<IMPRINT_ANNOTATION>, &NewOwnAnnotation<SPLIT_ANNOTATION>,
+        &NewOwnAnnotation<TWEAK_ANNO_FACE>,
+    };
+    TQxMapNameBuilder* carrierNames = &p.op.shape->names;
+    std::vector<ENTITY*> own;
+    const outcome made = KRV::api_bracket([&] {
+        TQxProgenitorBldrEmbossImprint imprint(carrierNames);
+        TQxProgenitorBldrEmbossThicken thicken(carrierNames);
+        auto role = [&]() -> ENTITY* {
+            switch (p.in.Pick(4)) {
+            case 0: return imprint.make_progenitor_tag(p.op.PickTopology(p.in));
+            case 1: return thicken.make_progenitor_tag(p.op.PickTopology(p.in));
+            case 2: {
+                auto* carrier = new TQxAttribTagEmbeddedName(p.op.PickTopology(p.in), KRVTQxEmbeddedName(p.in.Pick(3)));
+                carrier->set_state(static_cast<int>(p.in.Pick(4)));
+                return carrier;
+            }
+            // No step list: an injected failure may roll this bracket back, which would free
+            // a list the operation keeps.
+            default: return p.in.Bit() ? p.op.PickTopology(p.in) : nullptr;
+            }
+        };
+        for (std::size_t n = Count(p.in, 8, 32); n > 0; --n) {
+            std::array<ENTITY*, 7> roles{};
+            for (ENTITY*& r : roles) r = role();
+            own.push_back(emboss[p.in.Pick(std::size(emboss))](roles));
+        }
+    });
+    if (!made.ok()) return false;
+    std::vector<ENTITY*> annotations = p.annotations;
+    annotations.insert(annotations.end(), own.begin(), own.end());
     const KRVTQ::KRVHVxTaggingScope scope = p.in.Bit() ? 12 : p.scope;
-    KRVTQxEmbeddedNameBuilder* names = p.in.Pick(4) != 3 ? &p.op.shape->names : nullptr;
-    switch (p.in.Pick(6)) {
-    case 0: {
-        std::vector<EDGE*> edges;
-        TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
-        ENTITY* entity = p.op.PickTopology(p.in);
-        return TQxTagBldrEmbossImprint::s_SetAnnotations(p.Builder(b), entity, p.op.PickTopology(p.in));
-    }
-    case 1: {
-        std::vector<EDGE*> edges;
-        TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
-        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
-    }
-    case 2: {
-        TQxTagBldrEmbossThicken b(scope, p.feature, names, p.capNumber);
-        return TQxTagBldrThicken::s_ProcessAnnotations(p.Builder(b), p.annotations, 0.5, p.PickBody(), p.flag);
-    }
-    case 3: {
-        TQxTagBldrEmbossSweep b(p.scope, p.feature, p.capNumber);
-        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
-    }
-    case 4: {
-        TQxTagBldrEmbossReplaceFace b(scope, p.in.Usual({1, 3, 2}), p.feature);
-        return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), p.annotations);
-    }
-    default: return TQxTagBldrEmbossImprint::s_StripAttribTags(p.PickBody());
-    }
+    KRVTQxEmbeddedNameBuilder* names = p.in.Pick(4) != 3 ? carrierNames : nullptr;
+    auto run = [&] {
+        switch (p.in.Pick(6)) {
+        case 0: {
+            std::vector<EDGE*> edges;
+            TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
+            ENTITY* entity = p.op.PickTopology(p.in);
+            return TQxTagBldrEmbossImprint::s_SetAnnotations(p.Builder(b), entity, p.op.PickTopology(p.in));
+        }
+        case 1: {
+            std::vector<EDGE*> edges;
+            TQxTagBldrEmbossImprint b(scope, p.feature, names, edges);
+            return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
+        }
+        case 2: {
+            TQxTagBldrEmbossThicken b(scope, p.feature, names, p.capNumber);
+            return TQxTagBldrThicken::s_ProcessAnnotations(p.Builder(b), annotations, 0.5, p.PickBody(), p.flag);
+        }
+        case 3: {
+            TQxTagBldrEmbossSweep b(p.scope, p.feature, p.capNumber);
+            return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
+        }
+        case 4: {
+            TQxTagBldrEmbossReplaceFace b(scope, p.in.Usual({1, 3, 2}), p.feature);
+            return KRVTQxTagBuilder::s_ProcessAnnotations(p.Builder(b), annotations);
+        }
+        default: return TQxTagBldrEmbossImprint::s_StripAttribTags(p.PickBody());
+        }
+    };
+    const bool kept = run();
+    // As the split row: the harness clears the failure hook after the row, and the own
+    // annotations must go regardless.
+    KRV::test_clear_hooks();
+    KRV::api_bracket([&] {
+        for (ENTITY* a : own) a->lose();
+    });
+    return kept;
 }
 
 const BuilderRow c_builders[] = {

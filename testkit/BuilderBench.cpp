@@ -20,8 +20,6 @@
 #include "platform/kernel/Prism.h"
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
-#include "platform/sibling/HvServices.h"
-#include "platform/sibling/WrapperAttrib.h"
 
 // ---- host: what the operation left and what the builders report
 
@@ -406,13 +404,7 @@ bool TQxBuilderServices::get_ATTRIB_HVX_WorkPlaneFace_data(ENTITY* entity, std::
 bool TQxBuilderServices::get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper,
                                                                      double& value) {
     TQxRecordingHost::get_ATTRIB_HVX_WrapperEntityProgenitor_data(entity, wrapper, value);
-    if (m_wrappers.Read(entity, &wrapper, &value)) return true;
-    // Else the sibling module's own mark on the entity.
-    const ATTRIB* mark = entity != nullptr ? find_attrib(entity, ATTRIB_HVX_TYPE, ATTRIB_HVX_WrapperEntityProgenitor_TYPE) : nullptr;
-    if (mark == nullptr) return false;
-    wrapper = static_cast<const ATTRIB_HVX_WrapperEntityProgenitor*>(mark)->wrapper();
-    value = static_cast<const ATTRIB_HVX_WrapperEntityProgenitor*>(mark)->value();
-    return true;
+    return m_wrappers.Read(entity, &wrapper, &value);
 }
 
 bool TQxBuilderServices::FindFaceTaperTrackingAttrib(ENTITY* entity, int* index) {

@@ -81,8 +81,7 @@ private:
 //   end), make_point, make_line and make_circle (new kernel curves), copy_entity (the
 //   kernel's model copy; a failed copy raises its error into the caller's bracket);
 // - the application's marks, per entity: work-plane faces, wrapper-entity progenitors,
-//   taper-tracked faces and parting-line sides; an entity without a wrapper set here
-//   answers from the sibling module's wrapper mark on it, when it has one.
+//   taper-tracked faces and parting-line sides.
 // Every other answer is the recording host's. TQxBuilderHost adds answers per entity.
 class TQxBuilderServices : public TQxRecordingHost {
 public:

@@ -8,6 +8,7 @@
 #include "platform/kernel/Queries.h"
 #include "platform/kernel/Topology.h"
 #include "platform/kernel/TopologyHook.h"
+#include "platform/sibling/HvServices.h"
 #include "platform/sibling/WrapperAttrib.h"
 #include "testkit/ModelNames.h"
 
@@ -22,6 +23,16 @@ ATTRIB_TAG* FirstCarrier(KRV::modelling_step& step, ENTITY* entity) {
 const std::vector<KRV::position> c_square = {{0.5, 0.5, 1}, {1.5, 0.5, 1}, {1.5, 1.5, 1}, {0.5, 1.5, 1}};
 
 } // namespace
+
+bool TQxEmbossHost::get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) {
+    if (TQxBuilderHost::get_ATTRIB_HVX_WrapperEntityProgenitor_data(entity, wrapper, value)) return true;
+    const ATTRIB* mark =
+        entity != nullptr ? find_attrib(entity, ATTRIB_HVX_TYPE, ATTRIB_HVX_WrapperEntityProgenitor_TYPE) : nullptr;
+    if (mark == nullptr) return false;
+    wrapper = static_cast<const ATTRIB_HVX_WrapperEntityProgenitor*>(mark)->wrapper();
+    value = static_cast<const ATTRIB_HVX_WrapperEntityProgenitor*>(mark)->value();
+    return true;
+}
 
 // ---- the imprint
 

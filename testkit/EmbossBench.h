@@ -14,6 +14,13 @@ class EDGE;
 class FACE;
 class VERTEX;
 
+// The builder host, and an entity without a wrapper answer scripted by the test answers
+// from the sibling module's wrapper mark on it (wrapper and value), when it has one.
+class TQxEmbossHost : public TQxBuilderHost {
+public:
+    bool get_ATTRIB_HVX_WrapperEntityProgenitor_data(ENTITY* entity, ENTITY*& wrapper, double& value) override;
+};
+
 // A square profile imprinted on the top face of a block, as the kernel's imprint leaves it
 // for the emboss imprint builder: the block [0,2]x[0,2]x[0,1] (its top face the target),
 // the profile wire round the square [0.5,1.5]^2 at z = 1, and the imprint's new edges and

@@ -142,8 +142,7 @@ bool TQxTagBldrEmbossImprint::s_StripAttribTags(BODY* body) {
 }
 
 void TQxTagBldrEmbossImprint::SetEntityTopologyAttrib(ENTITY* entity) {
-    if (m_pSNameBldr == nullptr || entity == nullptr || TQxSplitTopologyAttrib::FindLeafOn(entity) != nullptr) return;
-    TQxNameInPartition(entity, [&] { new TQxSplitTopologyAttrib(entity, m_pSNameBldr->GetEmbeddedName(entity)); });
+    TQxMarkCreatedTopology(entity, m_pSNameBldr);
 }
 
 TQxProgenitorBldrEmbossImprint* TQxTagBldrEmbossImprint::CreateProgenitorBldr(KRVTQxEmbeddedNameBuilder* nameBuilder) {

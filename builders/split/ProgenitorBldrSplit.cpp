@@ -112,6 +112,5 @@ void TQxTagBldrSplit::s_Insure_Attrib_Tag(TQxProgenitorBldrSplit* progenitorBuil
 }
 
 void TQxTagBldrSplit::SetEntityTopologyAttrib(ENTITY* entity) {
-    if (m_pSNameBldr == nullptr || entity == nullptr || TQxSplitTopologyAttrib::FindLeafOn(entity) != nullptr) return;
-    TQxNameInPartition(entity, [&] { new TQxSplitTopologyAttrib(entity, m_pSNameBldr->GetEmbeddedName(entity)); });
+    TQxMarkCreatedTopology(entity, m_pSNameBldr);
 }

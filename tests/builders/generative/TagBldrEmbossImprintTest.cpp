@@ -62,7 +62,7 @@ std::optional<Emboss> MarkerOn(const ENTITY* e) {
     return Emboss{marks.front()->GetGenTag(), marks.front()->GetWord(), marks.front()->GetValue()};
 }
 
-class EmbossImprintTest : public HostInHistory<> {
+class EmbossImprintTest : public HostInHistory<TQxEmbossHost> {
 protected:
     void SetUp() override {
         HostInHistory::SetUp();

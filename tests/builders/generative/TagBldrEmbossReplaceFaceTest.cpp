@@ -22,9 +22,9 @@ namespace {
 using namespace bench_test;
 
 // A block whose faces a wrap onto a curved face replaced, and the annotations it left:
-// face 0 extended onto face 1 (unnamed), face 2 extended onto face 3 through a tag with a
-// low state bit set, face 4 coming in (it had two names), an edge coming in, and face 5
-// turned over.
+// face 2 extended onto face 1 through a tag with a low state bit set (first, so that a
+// wrong copy would take face 1), face 0 extended onto faces 1 and 3 (unnamed) and 5
+// (named), face 4 coming in (it had two names), an edge coming in, and face 5 turned over.
 class EmbossReplaceFaceTest : public HostInHistory<> {
 protected:
     void SetUp() override {
@@ -42,8 +42,9 @@ protected:
             held->set_state(0x2);
             ENTITY* incoming = new TQxAttribTagEmbeddedName(faces[4], KRVTQxEmbeddedName(3));
             annotations = {
-                step.annotate<REPLACE_FACE_EXTEND_ANNO>(extend, static_cast<ENTITY*>(step.list({faces[1]}))),
-                step.annotate<REPLACE_FACE_EXTEND_ANNO>(static_cast<ENTITY*>(held), static_cast<ENTITY*>(faces[3])),
+                step.annotate<REPLACE_FACE_EXTEND_ANNO>(static_cast<ENTITY*>(held), static_cast<ENTITY*>(faces[1])),
+                step.annotate<REPLACE_FACE_EXTEND_ANNO>(extend,
+                                                        static_cast<ENTITY*>(step.list({faces[1], faces[3], faces[5]}))),
                 step.annotate<REPLACE_FACE_INCOMING_FACE_ANNO>(incoming, static_cast<ENTITY*>(faces[4])),
                 step.annotate<REPLACE_FACE_INCOMING_EDGE_VERTEX_ANNO>(static_cast<ENTITY*>(edge)),
                 step.annotate<INTR_ANNO_REVERSED_FACE>(static_cast<ENTITY*>(faces[5])),
@@ -87,14 +88,19 @@ TEST_F(EmbossReplaceFaceTest, StagesOneAndThreeInTheirScopeOnly) {
                 ASSERT_TRUE(Pass(stage, scope));
             }
 
-            // The extended face: its name copied onto the output, a reversed tag (false) combined into it.
-            const std::vector<TQxBaseTagAttrib*> copied = TagsOf<TQxBaseTagAttrib>(faces[1], earlier);
-            ASSERT_EQ(copied.size(), one ? 1u : 0u);
-            if (one) { EXPECT_EQ(copied.front()->GetBaseNumber(), 40u); }
-            ASSERT_EQ(Reversed(0).size(), one ? 1u : 0u);
-            if (one) { EXPECT_FALSE(Reversed(0).front()->IsReversed()); }
+            // The extended face: its name copied onto each unnamed output, one reversed tag
+            // (false) per copy combined into it; the named output is passed by.
+            for (std::size_t out : {1u, 3u}) {
+                const std::vector<TQxBaseTagAttrib*> copied = TagsOf<TQxBaseTagAttrib>(faces[out], earlier);
+                ASSERT_EQ(copied.size(), one ? 1u : 0u) << "face " << out;
+                if (one) { EXPECT_EQ(copied.front()->GetBaseNumber(), 40u) << "face " << out; }
+            }
+            const std::vector<TQxBaseTagAttrib*> passedBy = TagsOf<TQxBaseTagAttrib>(faces[5], earlier);
+            ASSERT_EQ(passedBy.size(), 1u);
+            EXPECT_EQ(passedBy.front()->GetBaseNumber(), 45u);
+            ASSERT_EQ(Reversed(0).size(), one ? 2u : 0u);
+            for (TQxReversedFaceTagAttrib* r : Reversed(0)) EXPECT_FALSE(r->IsReversed());
             // A source with a low state bit set does nothing.
-            EXPECT_EQ(TagsOf<TQxNameTagAttrib>(faces[3]).size(), 0u);
             EXPECT_EQ(Reversed(2).size(), 0u);
             // The incoming face and edge.
             const std::vector<TQxEmbossBottomFaceTagAttrib*> bottoms = TagsOf<TQxEmbossBottomFaceTagAttrib>(faces[4], feature);

@@ -13,6 +13,7 @@
 #include "attributes/GenTagAttrib.h"
 #include "builders/generative/TagBldrEmboss.h"
 #include "name/ProgenitorCutXBend.h"
+#include "platform/kernel/Annotations.h"
 #include "platform/kernel/ApiBracket.h"
 #include "platform/kernel/Geometry.h"
 #include "platform/kernel/Queries.h"
@@ -178,6 +179,8 @@ TEST_F(EmbossThickenTest, FacesTheStepMustLeaveAndOtherScopes) {
         // The moved face's bottom tag and its name; none: it keeps its earlier name.
         std::optional<std::uint32_t> bottomName;
         bool rims;
+        // Run after the thicken, before the pass.
+        std::function<void()> after = [] {};
     };
     const std::vector<Case> cases = {
         {"not namable", [&] { host->AnswerFor("IsEntityNamable", sheet->copy, false); }, 12, true, std::nullopt, true},
@@ -189,12 +192,23 @@ TEST_F(EmbossThickenTest, FacesTheStepMustLeaveAndOtherScopes) {
         {"an earlier feature's rim tag", [&] { RimTag(sheet->copy, earlier); }, 12, true, 12, true},
         {"no name builder", [] {}, 12, false, 0, true},
         {"another scope", [] {}, 6, true, std::nullopt, false},
+        {"a split with the rim face first and no second new entity", [] {}, 12, true, 12, false, [&] {
+             for (ENTITY*& a : sheet->annotations) {
+                 auto* split = dynamic_cast<SPLIT_ANNOTATION*>(a);
+                 if (split == nullptr || split->new_entity() != sheet->rims[3]) continue;
+                 ENTITY* none = nullptr;
+                 ASSERT_TRUE(KRV::api_bracket([&] {
+                     a = sheet->step.annotate<SPLIT_ANNOTATION>(split->source(), static_cast<ENTITY*>(sheet->rims[3]), none);
+                 }).ok());
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         c.before();
         Thicken();
+        c.after();
         ASSERT_TRUE(Pass(c.scope, c.withNames ? &sheet->names : nullptr));
         const std::vector<TQxEmbossBottomFaceTagAttrib*> bottoms = TagsOf<TQxEmbossBottomFaceTagAttrib>(sheet->copy);
         EXPECT_EQ(bottoms.size(), c.bottomName ? 1u : 0u);
